@@ -1,0 +1,32 @@
+# The two commands of the README: `make run` and `make test`. Both install what
+# is missing, configure and build first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test setup build bench clean
+
+setup:
+	@./scripts/setup-debian.sh
+
+build: setup
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
+		echo "No display to show the game on: try  xvfb-run -s '-screen 0 1024x768x24' build/quillorn"; \
+	else \
+		./build/quillorn; \
+	fi
+
+# The whole suite, then once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: build
+	@ctest --preset default -j $(JOBS)
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	@./build/bench/quillorn_bench
+
+clean:
+	@rm -rf build build-sanitize

@@ -1,0 +1,151 @@
+#include "qt/FormMirror.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "qt/ControlWidgets.h"
+#include "qt/QtPicture.h"
+#include "qt/TwipsToPixels.h"
+
+namespace quillorn {
+
+FormMirror::FormMirror(Form& form, QWidget* parent) : QWidget(parent, Qt::Window), form_(form) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (form.frame == FrameStyle::FixedDialog) flags |= Qt::Dialog;
+    if (form.minButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (form.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+    if (!form.showInTaskbar) flags |= Qt::Tool;
+    setWindowFlags(flags);
+    setWindowTitle(QString::fromStdString(form.caption));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(form.acceptsDrops);
+    createWidgets();
+    applyWindowGeometry();
+    if (form.keyPreview) qApp->installEventFilter(this);
+    form_.setObserver(this);
+}
+
+FormMirror::~FormMirror() {
+    form_.setObserver(nullptr);
+    qApp->removeEventFilter(this);
+}
+
+QWidget* FormMirror::widgetOf(const Control& control) const {
+    const auto found = widgets_.find(&control);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+void FormMirror::createWidgets() {
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const auto& owned : form_.controls()) {
+        Control& control = *owned;
+        QWidget* widget = nullptr;
+        switch (control.kind()) {
+        case ControlKind::PictureBox: widget = new PictureBoxWidget(form_, control, this); break;
+        case ControlKind::CommandButton:
+            widget = new CommandButtonWidget(form_, control, this);
+            focusOrder.emplace_back(control.tabIndex, widget);
+            break;
+        case ControlKind::Label: widget = new LabelWidget(control, this); break;
+        }
+        widgets_[&control] = widget;
+        widget->setToolTip(QString::fromStdString(control.toolTipText));
+        applyControl(control, Property::Geometry);
+        applyControl(control, Property::Visible);
+    }
+    // Stacking: the first control created lies on top.
+    for (auto it = form_.controls().rbegin(); it != form_.controls().rend(); ++it) widgets_[it->get()]->raise();
+
+    std::sort(focusOrder.begin(), focusOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 1; k < focusOrder.size(); ++k) setTabOrder(focusOrder[k - 1].second, focusOrder[k].second);
+    if (!focusOrder.empty()) focusOrder.front().second->setFocus();
+}
+
+void FormMirror::changed(const Control* control, Property property) {
+    if (control) applyControl(*control, property);
+    else applyWindowGeometry();
+}
+
+void FormMirror::applyControl(const Control& control, Property property) {
+    QWidget* widget = widgetOf(control);
+    if (!widget) return;
+    switch (property) {
+    case Property::Geometry:
+        widget->setGeometry(pixelRect(control.Left(), control.Top(), control.Width(), control.Height()));
+        break;
+    case Property::Visible: widget->setVisible(control.Visible()); break;
+    case Property::Picture:
+    case Property::Caption: widget->update(); break;
+    }
+}
+
+QMargins FormMirror::frameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// The model's outer size and place; the client area is what the frame leaves.
+// Sizes and places beyond the screen are kept as they are.
+void FormMirror::applyWindowGeometry() {
+    const QMargins margins = frameMargins();
+    if (form_.hasOuterGeometry()) {
+        const QRect outer = pixelRect(form_.Left(), form_.Top(), form_.Width(), form_.Height());
+        setFixedSize(std::max(0, outer.width() - margins.left() - margins.right()),
+                     std::max(0, outer.height() - margins.top() - margins.bottom()));
+        move(outer.topLeft());
+        return;
+    }
+    const QSize client(pixelEdge(form_.storedClientWidth), pixelEdge(form_.storedClientHeight));
+    setFixedSize(client);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize outer = client.grownBy(margins);
+    const QRect area = screen->geometry();
+    move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+void FormMirror::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyWindowGeometry();  // the frame margins are known once the window is shown
+}
+
+// The form's colour, then its own picture from the top-left, unscaled and clipped.
+void FormMirror::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(form_.backColor.red, form_.backColor.green, form_.backColor.blue));
+    const QImage& image = imageOf(form_.picture);
+    if (!image.isNull()) painter.drawImage(QPoint(0, 0), image);
+}
+
+void FormMirror::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (onClosed) onClosed();
+}
+
+// Key preview: every typed character reaches the form's key procedure before the
+// control that has the focus.
+bool FormMirror::eventFilter(QObject* watched, QEvent* event) {
+    // A key that its first receiver ignores travels on to the parents: take it once.
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == receiver && receiver->window() == this) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && text.front().unicode() < 0x8000)
+            form_.raiseKeyPress(static_cast<std::int16_t>(text.front().unicode()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormMirror::dragEnterEvent(QDragEnterEvent* event) { acceptDragEnter(*this, *event); }
+void FormMirror::dropEvent(QDropEvent* event) { deliverDrop(form_, nullptr, *event); }
+
+}  // namespace quillorn

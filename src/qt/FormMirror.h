@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "forms/Form.h"
+
+namespace quillorn {
+
+// Shows a window model on screen and follows every change to it: one widget per
+// control, stacked as the model stacks them (the first created on top), placed by
+// one twips-to-pixels rule, with the model's outer size less the frame margins
+// that the window system reports as the client size.
+class FormMirror : public QWidget, public FormObserver {
+public:
+    explicit FormMirror(Form& form, QWidget* parent = nullptr);
+    ~FormMirror() override;
+
+    Form& form() const { return form_; }
+    QWidget* widgetOf(const Control& control) const;
+
+    // Runs when the user closes the window by its title bar or the window system.
+    std::function<void()> onClosed;
+
+    void changed(const Control* control, Property property) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createWidgets();
+    void applyControl(const Control& control, Property property);
+    void applyWindowGeometry();
+    QMargins frameMargins() const;
+
+    Form& form_;
+    std::map<const Control*, QWidget*> widgets_;
+};
+
+}  // namespace quillorn

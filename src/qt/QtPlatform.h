@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "qt/SdlWavePlayer.h"
+
+class QEventLoop;
+
+namespace quillorn {
+
+class FormMirror;
+
+// The windows' platform on Qt: pictures from the resources and from files, message
+// boxes, wave playback, the screen, modal windows and the end of the program.
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    PicturePtr storedPicture(StoredPicture which) override;
+    std::unique_ptr<PictureClip> createPictureClip() override;
+    PicturePtr LoadPicture(const std::string& fileName) override;
+    void MsgBox(const std::string& prompt, MessageIcon icon, const std::string& title) override;
+    void playWave(const std::string& path) override;
+    std::string programFolder() const override;
+    Twips screenWidth() const override;
+    Twips screenHeight() const override;
+    void showModal(Form& form) override;
+    void unload(Form& form) override;
+    void endProgram() override;
+
+    // Shows the start-up window: its load procedure runs first, then it shows. Closing
+    // it ends the program. The caller keeps the window, and drops it before the form.
+    std::unique_ptr<FormMirror> showStartUpForm(Form& form);
+
+private:
+    std::map<StoredPicture, PicturePtr> stored_;
+    SdlWavePlayer wavePlayer_;
+    std::map<Form*, QEventLoop*> modalLoops_;
+};
+
+}  // namespace quillorn

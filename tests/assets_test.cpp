@@ -1,0 +1,339 @@
+// Checks the committed pictures and sounds the game loads: exact sizes and
+// pixel formats, the colour balance the pictures were fitted to, and wave
+// files that are plain PCM, short, moderate in level and free of end clicks.
+//
+// Build with QUILLORN_ASSETS_DIR defined as a string naming the assets/ folder.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#ifndef QUILLORN_ASSETS_DIR
+#error "define QUILLORN_ASSETS_DIR as the path of the assets/ folder"
+#endif
+
+namespace {
+
+QString assetPath(const std::string &relative)
+{
+    return QString::fromUtf8(QUILLORN_ASSETS_DIR) + QLatin1Char('/') + QString::fromStdString(relative);
+}
+
+QImage loadImage(const std::string &relative)
+{
+    return QImage(assetPath("images/" + relative));
+}
+
+std::string testName(std::string file)
+{
+    std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return file;
+}
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+
+Mean meanOf(const QImage &img, const QRect &area)
+{
+    Mean m;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            m.r += qRed(p);
+            m.g += qGreen(p);
+            m.b += qBlue(p);
+        }
+    const double n = double(area.width()) * area.height();
+    return {m.r / n, m.g / n, m.b / n};
+}
+
+void expectMeanNear(const Mean &m, int r, int g, int b, double tolerance)
+{
+    EXPECT_NEAR(m.r, r, tolerance);
+    EXPECT_NEAR(m.g, g, tolerance);
+    EXPECT_NEAR(m.b, b, tolerance);
+}
+
+// ---------------------------------------------------------------------------
+// Every picture: exact size and pixel format.
+
+enum class Kind {
+    Rgb,      // opaque 24-bit colour
+    Icon16,   // at most 16 palette entries, transparent ground
+    IconMono, // black and white on a transparent ground
+};
+
+struct ImageCase {
+    const char *file;
+    int width, height;
+    Kind kind;
+};
+
+const ImageCase kImages[] = {
+    {"tower.png", 360, 270, Kind::Rgb},       {"castle.png", 360, 270, Kind::Rgb},
+    {"clip_start.png", 360, 270, Kind::Rgb},  {"title.png", 280, 210, Kind::Rgb},
+    {"word_reset.png", 96, 34, Kind::Rgb},    {"word_squire.png", 96, 34, Kind::Rgb},
+    {"word_knight.png", 96, 34, Kind::Rgb},   {"word_hint.png", 96, 34, Kind::Rgb},
+    {"word_quit.png", 96, 34, Kind::Rgb},     {"word_help.png", 109, 60, Kind::Rgb},
+    {"edge.png", 174, 107, Kind::Rgb},        {"sky.png", 400, 300, Kind::Rgb},
+    {"icon_32_mono.png", 32, 32, Kind::IconMono}, {"icon_32.png", 32, 32, Kind::Icon16},
+    {"icon_16.png", 16, 16, Kind::Icon16},
+};
+
+// Failure messages name the file instead of dumping the case's bytes.
+void PrintTo(const ImageCase &c, std::ostream *os) { *os << c.file; }
+
+class ImageFile : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageFile, HasExactSizeAndFormat)
+{
+    const ImageCase &c = GetParam();
+    const QImage img = loadImage(c.file);
+    ASSERT_FALSE(img.isNull()) << "cannot load " << c.file;
+    EXPECT_EQ(img.width(), c.width);
+    EXPECT_EQ(img.height(), c.height);
+
+    if (c.kind == Kind::Rgb) {
+        EXPECT_FALSE(img.hasAlphaChannel());
+        return;
+    }
+    EXPECT_LE(img.colorCount(), 16) << "icons are stored with a small palette";
+    // The ground is transparent; the sheet itself only uses a handful of
+    // opaque colours (black and white alone for the mono icon).
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(img.width() - 1, 0)), 0);
+    QSet<QRgb> opaque;
+    int transparent = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qAlpha(p) == 0)
+                ++transparent;
+            else {
+                EXPECT_EQ(qAlpha(p), 255) << "no partial transparency at " << x << "," << y;
+                opaque.insert(p);
+            }
+        }
+    EXPECT_GT(transparent, 0);
+    if (c.kind == Kind::IconMono)
+        EXPECT_EQ(opaque, (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+    else
+        EXPECT_LE(opaque.size(), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, ImageFile, ::testing::ValuesIn(kImages),
+                         [](const ::testing::TestParamInfo<ImageCase> &info) { return testName(info.param.file); });
+
+// ---------------------------------------------------------------------------
+// Colour balance.
+
+struct MeanCase {
+    const char *file;
+    int r, g, b;
+};
+
+void PrintTo(const MeanCase &c, std::ostream *os) { *os << c.file; }
+
+class MeanColour : public ::testing::TestWithParam<MeanCase> {};
+
+TEST_P(MeanColour, IsWithinSixLevelsOfTarget)
+{
+    const MeanCase &c = GetParam();
+    const QImage img = loadImage(c.file);
+    ASSERT_FALSE(img.isNull()) << "cannot load " << c.file;
+    expectMeanNear(meanOf(img, img.rect()), c.r, c.g, c.b, 6.0);
+}
+
+const MeanCase kMeans[] = {
+    {"tower.png", 108, 90, 82},
+    {"castle.png", 117, 135, 155},
+    {"edge.png", 51, 67, 105},
+};
+
+INSTANTIATE_TEST_SUITE_P(Assets, MeanColour, ::testing::ValuesIn(kMeans),
+                         [](const ::testing::TestParamInfo<MeanCase> &info) { return testName(info.param.file); });
+
+// The sky is lit from beyond its lower-left corner; its 80x50 block averages
+// follow that light.
+TEST(SkyPicture, BlockAveragesFollowTheLight)
+{
+    const QImage sky = loadImage("sky.png");
+    ASSERT_FALSE(sky.isNull());
+    auto block = [&](int column, int row) { return meanOf(sky, QRect(column * 80, row * 50, 80, 50)); };
+
+    struct Named {
+        int column, row, r, g, b;
+        const char *where;
+    };
+    const Named named[] = {
+        {0, 0, 44, 38, 51, "top left"},
+        {2, 0, 74, 64, 85, "top middle"},
+        {2, 1, 103, 89, 116, "middle of the second row"},
+        {2, 2, 129, 116, 129, "centre"},
+        {0, 4, 217, 204, 227, "left edge, two thirds down"},
+    };
+    for (const Named &n : named) {
+        SCOPED_TRACE(n.where);
+        expectMeanNear(block(n.column, n.row), n.r, n.g, n.b, 8.0);
+    }
+
+    // The right-hand fifth stays dark from top to bottom.
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE("right-hand column, block row " + std::to_string(row));
+        const Mean m = block(4, row);
+        EXPECT_GE(m.r, 49 - 8);
+        EXPECT_LE(m.r, 64 + 8);
+        EXPECT_GE(m.g, 42 - 8);
+        EXPECT_LE(m.g, 57 + 8);
+        EXPECT_GE(m.b, 57 - 8);
+        EXPECT_LE(m.b, 66 + 8);
+    }
+}
+
+TEST(SkyPicture, GlareIsPureWhiteOnlyInTheLowerLeftCorner)
+{
+    const QImage sky = loadImage("sky.png");
+    ASSERT_FALSE(sky.isNull());
+    const QRgb white = qRgb(255, 255, 255);
+    // Begins near row 236 on the left edge and reaches about 140 pixels
+    // along the bottom edge.
+    EXPECT_EQ(sky.pixel(0, 299), white);
+    EXPECT_EQ(sky.pixel(0, 250), white);
+    EXPECT_EQ(sky.pixel(120, 299), white);
+    EXPECT_NE(sky.pixel(0, 220), white);
+    EXPECT_NE(sky.pixel(165, 299), white);
+    EXPECT_NE(sky.pixel(200, 150), white);
+}
+
+TEST(ClipStart, IsTheTowerNudgedUpAFewLevels)
+{
+    const QImage tower = loadImage("tower.png");
+    const QImage clip = loadImage("clip_start.png");
+    ASSERT_FALSE(tower.isNull());
+    ASSERT_FALSE(clip.isNull());
+    ASSERT_EQ(clip.size(), tower.size());
+    double total = 0;
+    int outOfRange = 0;
+    for (int y = 0; y < tower.height(); ++y)
+        for (int x = 0; x < tower.width(); ++x) {
+            const QRgb a = tower.pixel(x, y), b = clip.pixel(x, y);
+            for (const int d : {qRed(b) - qRed(a), qGreen(b) - qGreen(a), qBlue(b) - qBlue(a)}) {
+                total += d;
+                if (d < 0 || d > 5)
+                    ++outOfRange;
+            }
+        }
+    EXPECT_EQ(outOfRange, 0) << "every channel rises by at most a few levels";
+    EXPECT_GT(total / (3.0 * tower.width() * tower.height()), 1.0) << "the copy must actually differ";
+}
+
+TEST(ProgramIcon, IcoHoldsAllThreeSizes)
+{
+    QFile f(assetPath("images/quillorn.ico"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ico = f.readAll();
+    ASSERT_GE(ico.size(), 6 + 3 * 16);
+    EXPECT_EQ(qFromLittleEndian<quint16>(ico.constData()), 0);
+    EXPECT_EQ(qFromLittleEndian<quint16>(ico.constData() + 2), 1) << "type 1 is an icon";
+    ASSERT_EQ(qFromLittleEndian<quint16>(ico.constData() + 4), 3);
+    QList<int> sizes;
+    for (int i = 0; i < 3; ++i) {
+        const char *entry = ico.constData() + 6 + 16 * i;
+        sizes << int(uchar(entry[0]));
+        const quint32 bytes = qFromLittleEndian<quint32>(entry + 8);
+        const quint32 offset = qFromLittleEndian<quint32>(entry + 12);
+        EXPECT_LE(qint64(offset) + bytes, ico.size()) << "entry " << i << " runs past the end";
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (QList<int>{16, 32, 32}));
+}
+
+// ---------------------------------------------------------------------------
+// Sounds.
+
+struct WaveCase {
+    const char *file;
+    double maxSeconds;
+};
+
+void PrintTo(const WaveCase &c, std::ostream *os) { *os << c.file; }
+
+class WaveFile : public ::testing::TestWithParam<WaveCase> {};
+
+TEST_P(WaveFile, IsShortModeratePcm)
+{
+    const WaveCase &c = GetParam();
+    QFile f(assetPath(std::string("sounds/") + c.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << c.file;
+    const QByteArray wav = f.readAll();
+    ASSERT_GE(wav.size(), 12);
+    ASSERT_EQ(wav.left(4), QByteArray("RIFF"));
+    ASSERT_EQ(wav.mid(8, 4), QByteArray("WAVE"));
+
+    int format = -1, channels = 0, rate = 0, bits = 0;
+    QByteArray data;
+    for (qsizetype pos = 12; pos + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
+        const qsizetype body = pos + 8;
+        ASSERT_LE(body + qsizetype(size), wav.size()) << "chunk " << id.constData() << " is truncated";
+        if (id == "fmt " && size >= 16) {
+            format = qFromLittleEndian<quint16>(wav.constData() + body);
+            channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
+            rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
+            bits = qFromLittleEndian<quint16>(wav.constData() + body + 14);
+            // Extensible headers carry the real format in their sub-format.
+            if (format == 0xFFFE && size >= 26)
+                format = qFromLittleEndian<quint16>(wav.constData() + body + 24);
+        } else if (id == "data") {
+            data = wav.mid(body, size);
+        }
+        pos = body + size + (size & 1);
+    }
+    EXPECT_EQ(format, 1) << "integer PCM";
+    EXPECT_EQ(bits, 16);
+    EXPECT_TRUE(channels == 1 || channels == 2) << channels;
+    EXPECT_TRUE(rate == 44100 || rate == 22050) << rate;
+    ASSERT_GT(data.size(), 0) << "no samples";
+    if (bits != 16 || channels < 1 || rate <= 0)
+        return;
+
+    const qsizetype samples = data.size() / 2;
+    const double seconds = double(samples) / channels / rate;
+    EXPECT_LE(seconds, c.maxSeconds);
+
+    int peak = 0;
+    for (qsizetype i = 0; i < samples; ++i)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(data.constData() + 2 * i))));
+    EXPECT_GT(peak, 32768 / 20) << "audible";
+    EXPECT_LT(peak, 32768 * 9 / 10) << "moderate level, no clipping";
+    // Faded ends: a hard start or stop would click.
+    const int first = std::abs(int(qFromLittleEndian<qint16>(data.constData())));
+    const int last = std::abs(int(qFromLittleEndian<qint16>(data.constData() + 2 * (samples - 1))));
+    EXPECT_LT(first, 32768 / 50);
+    EXPECT_LT(last, 32768 / 50);
+}
+
+const WaveCase kWaves[] = {
+    {"up.wav", 1.5}, {"down.wav", 1.5}, {"left.wav", 1.5}, {"right.wav", 1.5},
+    {"win.wav", 1.5}, {"but.wav", 1.5}, {"intro.wav", 3.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Assets, WaveFile, ::testing::ValuesIn(kWaves),
+                         [](const ::testing::TestParamInfo<WaveCase> &info) { return testName(info.param.file); });
+
+} // namespace
