@@ -11,6 +11,9 @@ QFont toQFont(const std::optional<Font>& font) {
     QFont result(QString::fromLatin1(kSansSerifFace));
     const float points = font ? font->points : kDefaultPoints;
     result.setPixelSize(static_cast<int>(std::lround(points * 96.0f / 72.0f)));
+    // DejaVu Sans runs wider than the face the texts were fitted to; condensed, the
+    // help window's lines fall where they were meant to.
+    result.setStretch(kSansSerifStretch);
     if (font) {
         result.setBold(font->bold);
         result.setUnderline(font->underline);

@@ -1,0 +1,75 @@
+// Time per rebuild and per KNIGHT press. "Mirrored" runs the real platform with the
+// window on Qt's offscreen screen and lets it repaint once after each press, as the
+// event loop would, on a 3840 by 2160 screen wide enough for the board of a 1280 by
+// 960 picture; "Model" runs the windows alone on the fake platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "FakePlatform.h"
+#include "platform/SeededRandom.h"
+#include "puzzle_window/Form1.h"
+#include "qt/FormMirror.h"
+#include "qt/QtPicture.h"
+#include "qt/QtPlatform.h"
+
+namespace quillorn {
+namespace {
+
+struct MirroredGame {
+    MirroredGame() : form(platform, random), window(platform.showStartUpForm(form)) {
+        form.SoundOn = 0;  // measure the game, not the wave files
+        QApplication::processEvents();
+    }
+    SeededRandom random;
+    QtPlatform platform;
+    Form1 form;
+    std::unique_ptr<FormMirror> window;
+};
+
+void MirroredRebuild(benchmark::State& state) {
+    MirroredGame game;
+    if (state.range(0) > 0) {
+        QImage dropped(1280, 960, QImage::Format_RGB32);
+        dropped.fill(QColor(90, 140, 60));
+        game.form.PictureClip1().setPicture(std::make_shared<QtPicture>(dropped));
+    }
+    for (auto _ : state) {
+        game.form.Command1_Click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(MirroredRebuild)->ArgName("dropped1280x960")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void MirroredKnight(benchmark::State& state) {
+    MirroredGame game;
+    for (auto _ : state) {
+        game.form.Command23_Click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(MirroredKnight)->Unit(benchmark::kMillisecond);
+
+void ModelKnight(benchmark::State& state) {
+    testing::FakePlatform platform;
+    SeededRandom random;
+    Form1 form(platform, random);
+    form.Form_Load();
+    for (auto _ : state) form.Command23_Click();
+}
+BENCHMARK(ModelKnight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quillorn
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLORN_OFFSCREEN_CONFIG);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
