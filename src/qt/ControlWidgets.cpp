@@ -57,16 +57,16 @@ MouseButton toMouseButton(Qt::MouseButton button) {
 
 }  // namespace
 
-void acceptDragEnter(QWidget&, QDragEnterEvent& event) {
+void acceptDragEnter(QDragEnterEvent& event) {
     if (event.mimeData()->hasUrls() || event.mimeData()->hasText()) event.acceptProposedAction();
 }
 
-void deliverDrop(Form& form, Control* target, QDropEvent& event) {
+void deliverDrop(QWidget& receiver, Form& form, Control* target, QDropEvent& event) {
     DropData data;
     for (const QUrl& url : event.mimeData()->urls())
         data.files.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
     event.acceptProposedAction();
-    QTimer::singleShot(0, [&form, target, data] { form.raiseDragDrop(target, data); });
+    QTimer::singleShot(0, &receiver, [&form, target, data] { form.raiseDragDrop(target, data); });
 }
 
 PictureBoxWidget::PictureBoxWidget(Form& form, Control& control, QWidget* parent)
@@ -100,8 +100,8 @@ void PictureBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) form_.raiseClick(control_);
 }
 
-void PictureBoxWidget::dragEnterEvent(QDragEnterEvent* event) { acceptDragEnter(*this, *event); }
-void PictureBoxWidget::dropEvent(QDropEvent* event) { deliverDrop(form_, &control_, *event); }
+void PictureBoxWidget::dragEnterEvent(QDragEnterEvent* event) { acceptDragEnter(*event); }
+void PictureBoxWidget::dropEvent(QDropEvent* event) { deliverDrop(*this, form_, &control_, *event); }
 
 CommandButtonWidget::CommandButtonWidget(Form& form, Control& control, QWidget* parent)
     : QAbstractButton(parent), form_(form), control_(control) {

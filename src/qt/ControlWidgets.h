@@ -6,6 +6,9 @@
 #include "forms/Control.h"
 #include "forms/Form.h"
 
+class QDragEnterEvent;
+class QDropEvent;
+
 namespace quillorn {
 
 // Widgets that draw one control of a window model by the drawing rules of its
@@ -14,8 +17,8 @@ namespace quillorn {
 // Shared drop handling: file URLs become local paths, other URLs stay text,
 // a drag of plain text carries no file name. The drop runs after the drag ends,
 // so a message box it shows never holds the drag source waiting.
-void acceptDragEnter(QWidget& widget, class QDragEnterEvent& event);
-void deliverDrop(Form& form, Control* target, class QDropEvent& event);
+void acceptDragEnter(QDragEnterEvent& event);
+void deliverDrop(QWidget& receiver, Form& form, Control* target, QDropEvent& event);
 
 class PictureBoxWidget : public QWidget {
 public:

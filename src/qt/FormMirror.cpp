@@ -145,7 +145,7 @@ bool FormMirror::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FormMirror::dragEnterEvent(QDragEnterEvent* event) { acceptDragEnter(*this, *event); }
-void FormMirror::dropEvent(QDropEvent* event) { deliverDrop(form_, nullptr, *event); }
+void FormMirror::dragEnterEvent(QDragEnterEvent* event) { acceptDragEnter(*event); }
+void FormMirror::dropEvent(QDropEvent* event) { deliverDrop(*this, form_, nullptr, *event); }
 
 }  // namespace quillorn
