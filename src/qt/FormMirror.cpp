@@ -98,6 +98,7 @@ QMargins FormMirror::frameMargins() const {
 // Sizes and places beyond the screen are kept as they are.
 void FormMirror::applyWindowGeometry() {
     const QMargins margins = frameMargins();
+    appliedMargins_ = margins;
     if (form_.hasOuterGeometry()) {
         const QRect outer = pixelRect(form_.Left(), form_.Top(), form_.Width(), form_.Height());
         setFixedSize(std::max(0, outer.width() - margins.left() - margins.right()),
@@ -116,7 +117,14 @@ void FormMirror::applyWindowGeometry() {
 
 void FormMirror::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    applyWindowGeometry();  // the frame margins are known once the window is shown
+    applyWindowGeometry();
+}
+
+// A window manager reports its frame some time after the window shows; the outer
+// size and place are laid out again once it does. A move by the user changes no margin.
+void FormMirror::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (frameMargins() != appliedMargins_) applyWindowGeometry();
 }
 
 // The form's colour, then its own picture from the top-left, unscaled and clipped.

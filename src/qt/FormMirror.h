@@ -29,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -41,6 +42,7 @@ private:
 
     Form& form_;
     std::map<const Control*, QWidget*> widgets_;
+    QMargins appliedMargins_;
 };
 
 }  // namespace quillorn
