@@ -76,13 +76,13 @@ public:
     // Controls.
     Control& Picture1(int index) const { return *tiles_.at(static_cast<std::size_t>(index)); }
     Control& Command(int number) const { return *commands_.at(static_cast<std::size_t>(number)); }
-    Control& Picture2() const { return control("Picture2"); }
-    Control& Picture3() const { return control("Picture3"); }
-    Control& Picture4() const { return control("Picture4"); }
-    Control& Picture5() const { return control("Picture5"); }
-    Control& Picture6() const { return control("Picture6"); }
-    Control& Label1() const { return control("Label1"); }
-    Control& Label2() const { return control("Label2"); }
+    Control& Picture2() const { return *picture2_; }
+    Control& Picture3() const { return *picture3_; }
+    Control& Picture4() const { return *picture4_; }
+    Control& Picture5() const { return *picture5_; }
+    Control& Picture6() const { return *picture6_; }
+    Control& Label1() const { return *label1_; }
+    Control& Label2() const { return *label2_; }
     PictureClip& PictureClip1() const { return *pictureClip_; }
 
 private:
@@ -100,6 +100,14 @@ private:
     std::unique_ptr<PictureClip> pictureClip_;
     std::array<Control*, 25> tiles_{};
     std::array<Control*, 27> commands_{};  // Command1 to Command26 by number
+    // Looked up once: the shifts reach these on every move.
+    Control* picture2_ = nullptr;
+    Control* picture3_ = nullptr;
+    Control* picture4_ = nullptr;
+    Control* picture5_ = nullptr;
+    Control* picture6_ = nullptr;
+    Control* label1_ = nullptr;
+    Control* label2_ = nullptr;
     bool tooBigRunning_ = false;
 };
 

@@ -149,6 +149,14 @@ void Form1::createControls() {
     credit.setCaption("A picture puzzle of rows and columns");
     credit.look = labelLook({0xFF, 0xFF, 0x00}, TextAlignment::Center);
     credit.tabIndex = 53;
+
+    picture2_ = &control("Picture2");
+    picture3_ = &control("Picture3");
+    picture4_ = &control("Picture4");
+    picture5_ = &control("Picture5");
+    picture6_ = &control("Picture6");
+    label1_ = &credit;
+    label2_ = &moveLabel;
 }
 
 void Form1::bindEvents() {
