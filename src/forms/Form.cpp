@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "RunTimeError.h"
@@ -38,13 +39,22 @@ void Form::notify(const Control* control, Property property) {
     if (observer_) observer_->changed(control, property);
 }
 
+// Whatever a procedure throws ends there: the window system never sees an exception.
 void Form::dispatch(const std::function<void()>& procedure) {
     if (!procedure) return;
+    std::string untrapped;
     try {
         procedure();
     } catch (const RunTimeError& error) {
-        if (untrappedError_) untrappedError_(error.what());
+        untrapped = error.what();
+    } catch (const std::exception& error) {
+        untrapped = std::string(kInternalError) + " (" + error.what() + ")";
+    } catch (...) {
+        untrapped = kInternalError;
     }
+    // The window shows the procedure's last state before anything else happens.
+    if (observer_) observer_->settled();
+    if (!untrapped.empty() && untrappedError_) untrappedError_(untrapped);
 }
 
 void Form::raiseLoad() { dispatch(onLoad); }

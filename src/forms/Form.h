@@ -21,6 +21,9 @@ class FormObserver {
 public:
     virtual ~FormObserver() = default;
     virtual void changed(const Control* control, Property property) = 0;
+    // An event procedure has run to its end, or stopped on an error: the changes
+    // since the last call belong together.
+    virtual void settled() {}
 };
 
 // What a drop hands over: the dropped items as the platform names them
@@ -30,6 +33,7 @@ struct DropData {
 };
 
 // Reports an error that reached an event procedure's dispatch without a trap.
+inline constexpr const char* kInternalError = "Quillorn met an unexpected error and stopped this action.";
 using UntrappedErrorHandler = std::function<void(const std::string& message)>;
 
 enum class FrameStyle { FixedSingle, FixedDialog };

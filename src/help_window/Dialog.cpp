@@ -1,8 +1,8 @@
 #include "help_window/Dialog.h"
 
 #include <string>
+#include <utility>
 
-#include "puzzle_window/Form1.h"
 
 namespace quillorn {
 namespace {
@@ -21,8 +21,9 @@ Font boldFont(float points, bool underline = false) { return Font{"MS Sans Serif
 
 }  // namespace
 
-Dialog::Dialog(Form1& form1, Platform& platform) : Form("Dialog"), form1_(form1), platform_(platform) {
-    caption = std::string("Quillorn - Courtesy of ") + Form1::kMakerAddress;
+Dialog::Dialog(SoundOperation PlaySound, Platform& platform)
+    : Form("Dialog"), PlaySound_(std::move(PlaySound)), platform_(platform) {
+    caption = std::string("Quillorn - Courtesy of ") + kMakerAddress;
     frame = FrameStyle::FixedDialog;
     maxButton = false;
     minButton = false;
@@ -32,6 +33,7 @@ Dialog::Dialog(Form1& form1, Platform& platform) : Form("Dialog"), form1_(form1)
     picture = platform_.storedPicture(StoredPicture::Sky);
     createControls();
     onLoad = [this] { Form_Load(); };
+    showUntrappedErrorsAsSorry(*this, platform_);
 }
 
 void Dialog::createControls() {
@@ -89,10 +91,10 @@ void Dialog::createControls() {
     welcome.look.font = boldFont(12.0f, true);
 }
 
-void Dialog::Form_Load() { form1_.PlaySound("intro"); }
+void Dialog::Form_Load() { PlaySound_("intro"); }
 
 void Dialog::OKButton_Click() {
-    form1_.PlaySound("but");
+    PlaySound_("but");
     platform_.unload(*this);
 }
 

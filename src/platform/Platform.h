@@ -47,4 +47,11 @@ public:
     virtual void endProgram() = 0;
 };
 
+// An error that reaches a window's dispatch untrapped is shown in a "Sorry!" box, and
+// the program goes on.
+inline void showUntrappedErrorsAsSorry(Form& form, Platform& platform) {
+    form.setUntrappedErrorHandler(
+        [&platform](const std::string& message) { platform.MsgBox(message, MessageIcon::Stop, "Sorry!"); });
+}
+
 }  // namespace quillorn

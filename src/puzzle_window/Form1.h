@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "help_window/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/PictureClip.h"
 #include "platform/RandomSource.h"
@@ -20,7 +21,7 @@ enum class ShuffleLevel { Squire, Knight };
 // buttons, and all game state. Flags are 16-bit, -1 for true and 0 for false.
 class Form1 : public Form {
 public:
-    static constexpr const char* kMakerAddress = "quillorn.example.org";
+    static constexpr const char* kMakerAddress = Dialog::kMakerAddress;
 
     Form1(Platform& platform, RandomSource& random);
     ~Form1() override;

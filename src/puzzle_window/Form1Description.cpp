@@ -68,6 +68,7 @@ Form1::Form1(Platform& platform, RandomSource& random)
     keyPreview = true;
     acceptsDrops = true;
     createControls();
+    showUntrappedErrorsAsSorry(*this, platform_);
     pictureClip_->setPicture(platform_.storedPicture(StoredPicture::ClipStart));
     bindEvents();
 }

@@ -21,7 +21,7 @@ void Form1::Command24_Click() {
 
 // The help window is built afresh from its description at every opening.
 void Form1::Command26_Click() {
-    Dialog dialog(*this, platform_);
+    Dialog dialog([this](const std::string& WhatWave) { PlaySound(WhatWave); }, platform_);
     platform_.showModal(dialog);
 }
 

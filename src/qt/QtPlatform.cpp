@@ -94,7 +94,6 @@ void QtPlatform::unload(Form& form) {
 void QtPlatform::endProgram() { QCoreApplication::exit(0); }
 
 std::unique_ptr<FormMirror> QtPlatform::showStartUpForm(Form& form) {
-    form.setUntrappedErrorHandler([this](const std::string& message) { MsgBox(message, MessageIcon::Stop, "Sorry!"); });
     form.raiseLoad();
     auto window = std::make_unique<FormMirror>(form);
     window->onClosed = [] { QCoreApplication::exit(0); };

@@ -1,8 +1,12 @@
 // The board: each edge button shifts its own line toward itself with wrap-around,
 // pictures and tile numbers travel together, and only a restored picture wins.
+#include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "ModelFixture.h"
+#include "help_window/Dialog.h"
 
 namespace quillorn::testing {
 namespace {
@@ -148,8 +152,6 @@ TEST_F(BoardTest, AShiftAtTheCounterLimitSoundsThenFailsWithoutChangingTheBoard)
 }
 
 TEST_F(BoardTest, AnErrorReachingTheDispatchIsShownAsSorryAndTheWindowGoesOn) {
-    form.setUntrappedErrorHandler(
-        [this](const std::string& message) { platform.MsgBox(message, MessageIcon::Stop, "Sorry!"); });
     form.Moves = std::numeric_limits<std::int32_t>::max();
     click(4);
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -158,6 +160,28 @@ TEST_F(BoardTest, AnErrorReachingTheDispatchIsShownAsSorryAndTheWindowGoesOn) {
     EXPECT_FALSE(platform.messages[0].prompt.empty());
 
     form.Command1_Click();
+    click(4);
+    EXPECT_EQ(form.Moves, 1);
+}
+
+// Whatever a procedure throws, of either window, ends in one "Sorry!" box and no further.
+TEST_F(BoardTest, AnyExceptionOfAnyProcedureIsShownAsSorryAndNeverLeavesTheDispatch) {
+    const std::vector<std::function<void()>> throwers = {
+        [] { throw std::out_of_range("vector::at"); },
+        [] { throw std::bad_alloc(); },
+        [] { throw 42; },
+    };
+    for (const auto& thrower : throwers) {
+        platform.messages.clear();
+        form.Command(24).onClick = thrower;
+        EXPECT_NO_THROW(click(24));
+        Dialog dialog([](const std::string&) {}, platform);
+        dialog.onLoad = thrower;
+        EXPECT_NO_THROW(dialog.raiseLoad());
+        ASSERT_EQ(messageTitles(), (std::vector<std::string>{"Sorry!", "Sorry!"}));
+        EXPECT_EQ(platform.messages[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(platform.messages[0].prompt.rfind(kInternalError, 0), 0u) << platform.messages[0].prompt;
+    }
     click(4);
     EXPECT_EQ(form.Moves, 1);
 }

@@ -82,7 +82,7 @@ TEST_F(HintHelpTest, HelpPlaysIntroOnOpeningAndButOnOkButNothingOnTheTitleBarClo
 }
 
 TEST_F(HintHelpTest, TheHelpWindowCarriesItsTextsExactly) {
-    Dialog dialog(form, platform);
+    Dialog dialog([this](const std::string& wave) { form.PlaySound(wave); }, platform);
     EXPECT_EQ(dialog.caption, "Quillorn - Courtesy of quillorn.example.org");
     EXPECT_EQ(dialog.storedClientWidth, 5850_tw);
     EXPECT_EQ(dialog.storedClientHeight, 4440_tw);

@@ -151,8 +151,6 @@ TEST_F(RebuildTest, AnOpenOverlayKeepsItsPlaceAndVisibilityThroughARebuild) {
 }
 
 TEST_F(RebuildTest, KeyboardResetOnAnOverLargePictureShowsSorryAndLeavesTheRebuildsEarlySteps) {
-    form.setUntrappedErrorHandler(
-        [this](const std::string& message) { platform.MsgBox(message, MessageIcon::Stop, "Sorry!"); });
     putPicture("huge", 5 * 2185, 50);
     form.raiseClick(form.Command(1));  // keyboard activation: the click alone
     EXPECT_EQ(messageTitles(), std::vector<std::string>{"Sorry!"});

@@ -93,8 +93,6 @@ TEST_F(ShuffleTest, SoundOffMakesAPressSilent) {
 }
 
 TEST_F(ShuffleTest, AFailedRebuildLeavesShufflingOffAndIsShownAsSorry) {
-    form.setUntrappedErrorHandler(
-        [this](const std::string& message) { platform.MsgBox(message, MessageIcon::Stop, "Sorry!"); });
     form.PictureClip1().setPicture(std::make_shared<FakePicture>("huge", 5 * 3000, 5 * 3000));
     shuffle(ShuffleLevel::Knight, {});
     EXPECT_EQ(form.Shuffling, 0);
