@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 #include "qt/QtLook.h"
 #include "qt/QtPicture.h"
@@ -49,6 +50,17 @@ int borderWidth(BorderStyle border) {
     return 0;
 }
 
+// At a fractional display scale a widget's edges fall inside device pixels. A picture
+// that exactly fills its box is stretched over every device pixel that the box touches,
+// so that neighbouring tiles meet without a line of background between them.
+QRectF coverDevicePixels(const QPainter& painter, const QRect& logical) {
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(QRectF(logical));
+    const QRectF whole(QPointF(std::floor(device.left()), std::floor(device.top())),
+                       QPointF(std::ceil(device.right()), std::ceil(device.bottom())));
+    return toDevice.inverted().mapRect(whole);
+}
+
 MouseButton toMouseButton(Qt::MouseButton button) {
     if (button == Qt::RightButton) return MouseButton::Right;
     if (button == Qt::MiddleButton) return MouseButton::Middle;
@@ -85,7 +97,8 @@ void PictureBoxWidget::paintEvent(QPaintEvent*) {
     const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
     if (!image.isNull() && inner.isValid()) {
         painter.setClipRect(inner);
-        painter.drawImage(inner.topLeft(), image);
+        if (image.size() == inner.size()) painter.drawImage(coverDevicePixels(painter, inner), image);
+        else painter.drawImage(inner.topLeft(), image);
         painter.setClipping(false);
     }
     if (control_.look.border == BorderStyle::FlatSingle) {

@@ -69,9 +69,17 @@ void FormMirror::createWidgets() {
     if (!focusOrder.empty()) focusOrder.front().second->setFocus();
 }
 
+// The window's own size and place wait until the procedure that set them is over:
+// the model sets them one at a time, the screen shows them together.
 void FormMirror::changed(const Control* control, Property property) {
-    if (control) applyControl(*control, property);
-    else applyWindowGeometry();
+    if (control) {
+        applyControl(*control, property);
+        return;
+    }
+    if (windowGeometryPending_) return;
+    windowGeometryPending_ = true;
+    // Changes made outside an event procedure settle once control returns to the event loop.
+    QMetaObject::invokeMethod(this, &FormMirror::settled, Qt::QueuedConnection);
 }
 
 void FormMirror::applyControl(const Control& control, Property property) {
@@ -94,30 +102,58 @@ QMargins FormMirror::frameMargins() const {
                     frame.bottom() - client.bottom());
 }
 
-// The model's outer size and place; the client area is what the frame leaves.
-// Sizes and places beyond the screen are kept as they are.
-void FormMirror::applyWindowGeometry() {
-    const QMargins margins = frameMargins();
-    appliedMargins_ = margins;
-    if (form_.hasOuterGeometry()) {
-        const QRect outer = pixelRect(form_.Left(), form_.Top(), form_.Width(), form_.Height());
-        setFixedSize(std::max(0, outer.width() - margins.left() - margins.right()),
-                     std::max(0, outer.height() - margins.top() - margins.bottom()));
-        move(outer.topLeft());
-        return;
-    }
-    const QSize client(pixelEdge(form_.storedClientWidth), pixelEdge(form_.storedClientHeight));
-    setFixedSize(client);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QSize outer = client.grownBy(margins);
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+// The screen that the window stands on, or that its owner stands on before it shows.
+QScreen* FormMirror::placementScreen() const {
+    if (!isVisible() && parentWidget()) return parentWidget()->screen();
+    return screen();
 }
 
+// The client area that the model asks for: its outer size and place less the frame,
+// in the coordinates of the screen the window stands on. Without an outer size the
+// stored client size, centred on that screen. Places beyond the screen are kept.
+QRect FormMirror::modelClientRect(const QMargins& margins) const {
+    const QScreen* where = placementScreen();
+    const QRect area = where ? where->geometry() : QRect();
+    if (form_.hasOuterGeometry()) {
+        const QRect outer = pixelRect(form_.Left(), form_.Top(), form_.Width(), form_.Height());
+        // A window of no size would be unmapped by the window system.
+        return QRect(area.topLeft() + outer.topLeft() + QPoint(margins.left(), margins.top()),
+                     QSize(std::max(1, outer.width() - margins.left() - margins.right()),
+                           std::max(1, outer.height() - margins.top() - margins.bottom())));
+    }
+    const QSize client(pixelEdge(form_.storedClientWidth), pixelEdge(form_.storedClientHeight));
+    const QSize outer = client.grownBy(margins);
+    const QPoint corner(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    return QRect(corner + QPoint(margins.left(), margins.top()), client);
+}
+
+// One move-and-resize, so that the window system never shows a half-applied layout.
+void FormMirror::applyWindowGeometry() {
+    windowGeometryPending_ = false;
+    const QMargins margins = frameMargins();
+    appliedMargins_ = margins;
+    const QRect client = modelClientRect(margins);
+    if (client == geometry() && minimumSize() == client.size() && maximumSize() == client.size()) return;
+    // Lifting the fixed size first moves nothing; only setGeometry does.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(client);
+    setFixedSize(client.size());
+}
+
+void FormMirror::settled() {
+    if (windowGeometryPending_) applyWindowGeometry();
+}
+
+void FormMirror::settleAll() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* mirror = dynamic_cast<FormMirror*>(window)) mirror->settled();
+}
+
+// A first show places the window; a window restored by the user stays where it was.
 void FormMirror::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    applyWindowGeometry();
+    if (!event->spontaneous()) applyWindowGeometry();
 }
 
 // A window manager reports its frame some time after the window shows; the outer

@@ -24,6 +24,9 @@ public:
     std::function<void()> onClosed;
 
     void changed(const Control* control, Property property) override;
+    void settled() override;
+    // Applies what every window's model has set so far, as before a message box opens.
+    static void settleAll();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,11 +41,14 @@ private:
     void createWidgets();
     void applyControl(const Control& control, Property property);
     void applyWindowGeometry();
+    QScreen* placementScreen() const;
+    QRect modelClientRect(const QMargins& margins) const;
     QMargins frameMargins() const;
 
     Form& form_;
     std::map<const Control*, QWidget*> widgets_;
     QMargins appliedMargins_;
+    bool windowGeometryPending_ = false;
 };
 
 }  // namespace quillorn

@@ -8,6 +8,7 @@
 
 #include "forms/RunTimeError.h"
 #include "qt/FormMirror.h"
+#include "qt/GameApplication.h"
 #include "qt/QtPicture.h"
 #include "qt/QtPictureClip.h"
 #include "qt/QtPictureLoader.h"
@@ -34,11 +35,34 @@ const char* resourceOf(StoredPicture which) {
     return "";
 }
 
+// A message box takes its final size only as it shows; it is centred over its owner
+// by that size, before the window system maps it.
+class CentredMessageBox : public QMessageBox {
+public:
+    CentredMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
+        : QMessageBox(icon, title, text, QMessageBox::Ok, owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (const QWidget* owner = parentWidget()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(owner->frameGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
 }  // namespace
 
-QtPlatform::QtPlatform() : wavePlayer_([] { QApplication::beep(); }) {}
+QtPlatform::QtPlatform() : wavePlayer_([] { QApplication::beep(); }) {
+    if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance()))
+        application->setErrorReport([this](const std::string& message) { MsgBox(message, MessageIcon::Stop, "Sorry!"); });
+}
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+    if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance())) application->setErrorReport({});
+}
 
 PicturePtr QtPlatform::storedPicture(StoredPicture which) {
     PicturePtr& picture = stored_[which];
@@ -50,10 +74,18 @@ std::unique_ptr<PictureClip> QtPlatform::createPictureClip() { return std::make_
 
 PicturePtr QtPlatform::LoadPicture(const std::string& fileName) { return loadPictureFile(fileName); }
 
+// Boxes and the help window belong to the game's window, whichever program was active.
+QWidget* QtPlatform::ownerWindow() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return mainWindow_;
+}
+
+// The box opens over its owner, which already shows what the procedure has done so far.
 void QtPlatform::MsgBox(const std::string& prompt, MessageIcon icon, const std::string& title) {
-    QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
-                    QString::fromStdString(title), QString::fromStdString(prompt), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    FormMirror::settleAll();
+    CentredMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
+                          QString::fromStdString(title), QString::fromStdString(prompt), ownerWindow());
+    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
@@ -61,13 +93,18 @@ void QtPlatform::playWave(const std::string& path) { wavePlayer_.play(path); }
 
 std::string QtPlatform::programFolder() const { return QCoreApplication::applicationDirPath().toStdString(); }
 
+// The screen that the game's window stands on: the window is laid out and centred there.
+const QScreen* QtPlatform::gameScreen() const {
+    return mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+}
+
 Twips QtPlatform::screenWidth() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = gameScreen();
     return screen ? twipsFromPixels(screen->geometry().width()) : Twips();
 }
 
 Twips QtPlatform::screenHeight() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = gameScreen();
     return screen ? twipsFromPixels(screen->geometry().height()) : Twips();
 }
 
@@ -75,7 +112,8 @@ Twips QtPlatform::screenHeight() const {
 // by its own procedure or by the title-bar close.
 void QtPlatform::showModal(Form& form) {
     form.raiseLoad();
-    FormMirror window(form, QApplication::activeWindow());
+    FormMirror::settleAll();
+    FormMirror window(form, ownerWindow());
     window.setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     modalLoops_[&form] = &loop;
@@ -96,6 +134,7 @@ void QtPlatform::endProgram() { QCoreApplication::exit(0); }
 std::unique_ptr<FormMirror> QtPlatform::showStartUpForm(Form& form) {
     form.raiseLoad();
     auto window = std::make_unique<FormMirror>(form);
+    mainWindow_ = window.get();
     window->onClosed = [] { QCoreApplication::exit(0); };
     window->show();
     return window;

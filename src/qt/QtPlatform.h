@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <map>
 #include <memory>
 
@@ -7,6 +8,8 @@
 #include "qt/SdlWavePlayer.h"
 
 class QEventLoop;
+class QScreen;
+class QWidget;
 
 namespace quillorn {
 
@@ -36,9 +39,13 @@ public:
     std::unique_ptr<FormMirror> showStartUpForm(Form& form);
 
 private:
+    QWidget* ownerWindow() const;
+    const QScreen* gameScreen() const;
+
     std::map<StoredPicture, PicturePtr> stored_;
     SdlWavePlayer wavePlayer_;
     std::map<Form*, QEventLoop*> modalLoops_;
+    QPointer<FormMirror> mainWindow_;
 };
 
 }  // namespace quillorn

@@ -1,13 +1,13 @@
-#include <QApplication>
 #include <QIcon>
 
 #include "platform/SeededRandom.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
+#include "qt/GameApplication.h"
 #include "qt/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    quillorn::GameApplication app(argc, argv);
     QApplication::setApplicationName("Quillorn");
     QApplication::setDesktopFileName("quillorn");
     QIcon icon;
@@ -18,5 +18,5 @@ int main(int argc, char* argv[]) {
     quillorn::QtPlatform platform;
     quillorn::Form1 form(platform, random);
     const auto window = platform.showStartUpForm(form);
-    return QApplication::exec();
+    return quillorn::GameApplication::exec();
 }
