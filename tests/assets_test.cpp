@@ -75,6 +75,7 @@ enum class Kind {
     Rgb,      // opaque 24-bit colour
     Icon16,   // at most 16 palette entries, transparent ground
     IconMono, // black and white on a transparent ground
+    IconFull, // full colour with soft edges on a transparent ground
 };
 
 struct ImageCase {
@@ -91,7 +92,9 @@ const ImageCase kImages[] = {
     {"word_quit.png", 96, 34, Kind::Rgb},     {"word_help.png", 109, 60, Kind::Rgb},
     {"edge.png", 174, 107, Kind::Rgb},        {"sky.png", 400, 300, Kind::Rgb},
     {"icon_32_mono.png", 32, 32, Kind::IconMono}, {"icon_32.png", 32, 32, Kind::Icon16},
-    {"icon_16.png", 16, 16, Kind::Icon16},
+    {"icon_16.png", 16, 16, Kind::Icon16},    {"icon_48.png", 48, 48, Kind::IconFull},
+    {"icon_64.png", 64, 64, Kind::IconFull},  {"icon_128.png", 128, 128, Kind::IconFull},
+    {"icon_256.png", 256, 256, Kind::IconFull},
 };
 
 // Failure messages name the file instead of dumping the case's bytes.
@@ -109,6 +112,15 @@ TEST_P(ImageFile, HasExactSizeAndFormat)
 
     if (c.kind == Kind::Rgb) {
         EXPECT_FALSE(img.hasAlphaChannel());
+        return;
+    }
+    if (c.kind == Kind::IconFull) {
+        ASSERT_TRUE(img.hasAlphaChannel());
+        for (const QPoint corner : {QPoint(0, 0), QPoint(img.width() - 1, 0), QPoint(0, img.height() - 1)})
+            EXPECT_EQ(qAlpha(img.pixel(corner)), 0) << "transparent ground at " << corner.x() << "," << corner.y();
+        const QRgb middle = img.pixel(img.width() / 2, img.height() * 5 / 8);
+        EXPECT_EQ(qAlpha(middle), 255);
+        EXPECT_GT(qGray(middle), 200) << "the sheet is white in the middle";
         return;
     }
     EXPECT_LE(img.colorCount(), 16) << "icons are stored with a small palette";
