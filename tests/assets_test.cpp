@@ -1,6 +1,6 @@
 // Checks the committed pictures and sounds the game loads: exact sizes and
-// pixel formats, the colour balance the pictures were fitted to, and wave
-// files that are plain PCM, short, moderate in level and free of end clicks.
+// pixel formats, the colour balance the pictures were fitted to, and wave files that are plain
+// PCM, short, audible, centred, unclipped, balanced and free of end clicks.
 //
 // Build with QUILLORN_ASSETS_DIR defined as a string naming the assets/ folder.
 
@@ -15,11 +15,13 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #ifndef QUILLORN_ASSETS_DIR
 #error "define QUILLORN_ASSETS_DIR as the path of the assets/ folder"
@@ -277,6 +279,49 @@ TEST(ProgramIcon, IcoHoldsAllThreeSizes)
 // ---------------------------------------------------------------------------
 // Sounds.
 
+// A wave file as the test reads it: the format fields and the samples of all
+// channels, interleaved.
+struct Wave {
+    int format = -1, channels = 0, rate = 0, bits = 0;
+    std::vector<int> samples;
+
+    double seconds() const { return channels > 0 && rate > 0 ? double(samples.size()) / channels / rate : 0; }
+};
+
+// Reads the RIFF chunks; fails the calling test on a malformed file.
+void readWave(const char *file, Wave &wave)
+{
+    QFile f(assetPath(std::string("sounds/") + file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << file;
+    const QByteArray wav = f.readAll();
+    ASSERT_GE(wav.size(), 12);
+    ASSERT_EQ(wav.left(4), QByteArray("RIFF"));
+    ASSERT_EQ(wav.mid(8, 4), QByteArray("WAVE"));
+
+    QByteArray data;
+    for (qsizetype pos = 12; pos + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
+        const qsizetype body = pos + 8;
+        ASSERT_LE(body + qsizetype(size), wav.size()) << "chunk " << id.constData() << " is truncated";
+        if (id == "fmt " && size >= 16) {
+            wave.format = qFromLittleEndian<quint16>(wav.constData() + body);
+            wave.channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
+            wave.rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
+            wave.bits = qFromLittleEndian<quint16>(wav.constData() + body + 14);
+            // Extensible headers carry the real format in their sub-format.
+            if (wave.format == 0xFFFE && size >= 26)
+                wave.format = qFromLittleEndian<quint16>(wav.constData() + body + 24);
+        } else if (id == "data") {
+            data = wav.mid(body, size);
+        }
+        pos = body + size + (size & 1);
+    }
+    if (wave.bits == 16)
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+            wave.samples.push_back(qFromLittleEndian<qint16>(data.constData() + i));
+}
+
 struct WaveCase {
     const char *file;
     double maxSeconds;
@@ -289,55 +334,62 @@ class WaveFile : public ::testing::TestWithParam<WaveCase> {};
 TEST_P(WaveFile, IsShortModeratePcm)
 {
     const WaveCase &c = GetParam();
-    QFile f(assetPath(std::string("sounds/") + c.file));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << c.file;
-    const QByteArray wav = f.readAll();
-    ASSERT_GE(wav.size(), 12);
-    ASSERT_EQ(wav.left(4), QByteArray("RIFF"));
-    ASSERT_EQ(wav.mid(8, 4), QByteArray("WAVE"));
-
-    int format = -1, channels = 0, rate = 0, bits = 0;
-    QByteArray data;
-    for (qsizetype pos = 12; pos + 8 <= wav.size();) {
-        const QByteArray id = wav.mid(pos, 4);
-        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
-        const qsizetype body = pos + 8;
-        ASSERT_LE(body + qsizetype(size), wav.size()) << "chunk " << id.constData() << " is truncated";
-        if (id == "fmt " && size >= 16) {
-            format = qFromLittleEndian<quint16>(wav.constData() + body);
-            channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
-            rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
-            bits = qFromLittleEndian<quint16>(wav.constData() + body + 14);
-            // Extensible headers carry the real format in their sub-format.
-            if (format == 0xFFFE && size >= 26)
-                format = qFromLittleEndian<quint16>(wav.constData() + body + 24);
-        } else if (id == "data") {
-            data = wav.mid(body, size);
-        }
-        pos = body + size + (size & 1);
-    }
-    EXPECT_EQ(format, 1) << "integer PCM";
-    EXPECT_EQ(bits, 16);
-    EXPECT_TRUE(channels == 1 || channels == 2) << channels;
-    EXPECT_TRUE(rate == 44100 || rate == 22050) << rate;
-    ASSERT_GT(data.size(), 0) << "no samples";
-    if (bits != 16 || channels < 1 || rate <= 0)
-        return;
-
-    const qsizetype samples = data.size() / 2;
-    const double seconds = double(samples) / channels / rate;
-    EXPECT_LE(seconds, c.maxSeconds);
+    Wave wave;
+    ASSERT_NO_FATAL_FAILURE(readWave(c.file, wave));
+    EXPECT_EQ(wave.format, 1) << "integer PCM";
+    EXPECT_EQ(wave.bits, 16);
+    EXPECT_TRUE(wave.channels == 1 || wave.channels == 2) << wave.channels;
+    EXPECT_TRUE(wave.rate == 44100 || wave.rate == 22050) << wave.rate;
+    ASSERT_FALSE(wave.samples.empty()) << "no samples";
+    EXPECT_LE(wave.seconds(), c.maxSeconds);
 
     int peak = 0;
-    for (qsizetype i = 0; i < samples; ++i)
-        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(data.constData() + 2 * i))));
+    for (const int sample : wave.samples)
+        peak = std::max(peak, std::abs(sample));
     EXPECT_GT(peak, 32768 / 20) << "audible";
     EXPECT_LT(peak, 32768 * 9 / 10) << "moderate level, no clipping";
     // Faded ends: a hard start or stop would click.
-    const int first = std::abs(int(qFromLittleEndian<qint16>(data.constData())));
-    const int last = std::abs(int(qFromLittleEndian<qint16>(data.constData() + 2 * (samples - 1))));
-    EXPECT_LT(first, 32768 / 50);
-    EXPECT_LT(last, 32768 / 50);
+    EXPECT_LT(std::abs(wave.samples.front()), 32768 / 50);
+    EXPECT_LT(std::abs(wave.samples.back()), 32768 / 50);
+}
+
+// Level of the part of a sound that moves the speaker: its RMS about the mean.
+double acRmsDbfs(const std::vector<int> &samples, double mean)
+{
+    double sum = 0;
+    for (const int sample : samples)
+        sum += (sample - mean) * (sample - mean);
+    return 20 * std::log10(std::sqrt(sum / double(samples.size())) / 32768.0);
+}
+
+double sampleMean(const std::vector<int> &samples)
+{
+    double sum = 0;
+    for (const int sample : samples)
+        sum += sample;
+    return sum / double(samples.size());
+}
+
+// A real tone: it crosses zero, its swing is well above silence, it is
+// centred on zero and it never reaches full scale.
+TEST_P(WaveFile, IsACentredToneThatNeverClips)
+{
+    Wave wave;
+    ASSERT_NO_FATAL_FAILURE(readWave(GetParam().file, wave));
+    ASSERT_FALSE(wave.samples.empty());
+
+    int crossings = 0;
+    for (std::size_t i = 1; i < wave.samples.size(); ++i)
+        crossings += (wave.samples[i - 1] < 0) != (wave.samples[i] < 0);
+    EXPECT_GE(crossings / wave.seconds(), 100.0) << "a flat offset or a slow drift, not a tone";
+
+    const double mean = sampleMean(wave.samples);
+    EXPECT_GE(acRmsDbfs(wave.samples, mean), -30.0) << "too quiet to hear";
+    EXPECT_LE(std::abs(mean), 0.01 * 32768) << "DC offset above 1 % of full scale";
+
+    const auto clipped = std::count_if(wave.samples.begin(), wave.samples.end(),
+                                       [](int sample) { return sample >= 32767 || sample <= -32767; });
+    EXPECT_EQ(clipped, 0) << "samples at full scale";
 }
 
 const WaveCase kWaves[] = {
@@ -347,5 +399,24 @@ const WaveCase kWaves[] = {
 
 INSTANTIATE_TEST_SUITE_P(Assets, WaveFile, ::testing::ValuesIn(kWaves),
                          [](const ::testing::TestParamInfo<WaveCase> &info) { return testName(info.param.file); });
+
+// The reward and the welcome are no quieter than a single move, and the four
+// moves sound equally loud.
+TEST(WaveBalance, WinAndIntroAreNoQuieterThanAMove)
+{
+    auto level = [](const char *file) {
+        Wave wave;
+        readWave(file, wave);
+        return wave.samples.empty() ? -200.0 : acRmsDbfs(wave.samples, sampleMean(wave.samples));
+    };
+    double loudestMove = -200, quietestMove = 0;
+    for (const char *move : {"up.wav", "down.wav", "left.wav", "right.wav"}) {
+        loudestMove = std::max(loudestMove, level(move));
+        quietestMove = std::min(quietestMove, level(move));
+    }
+    EXPECT_LE(loudestMove - quietestMove, 2.0) << "the moves differ in loudness";
+    EXPECT_GE(level("win.wav"), loudestMove);
+    EXPECT_GE(level("intro.wav"), loudestMove);
+}
 
 } // namespace
