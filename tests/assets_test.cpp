@@ -1,5 +1,6 @@
 // Checks the committed pictures and sounds the game loads: exact sizes and
-// pixel formats, the colour balance the pictures were fitted to, and wave files that are plain
+// pixel formats, the colour balance the pictures were fitted to, puzzle
+// pictures whose tiles a player can tell apart, and wave files that are plain
 // PCM, short, audible, centred, unclipped, balanced and free of end clicks.
 //
 // Build with QUILLORN_ASSETS_DIR defined as a string naming the assets/ folder.
@@ -180,6 +181,75 @@ const MeanCase kMeans[] = {
 
 INSTANTIATE_TEST_SUITE_P(Assets, MeanColour, ::testing::ValuesIn(kMeans),
                          [](const ::testing::TestParamInfo<MeanCase> &info) { return testName(info.param.file); });
+
+// Every tile of a built-in puzzle picture can be told from every other: over
+// all 300 pairs of the 5 by 5 tiles, the mean absolute difference of their
+// pixels over the three channels is at least 24 levels.
+TEST(PuzzlePicture, EveryPairOfTilesDiffersClearly)
+{
+    for (const char *file : {"tower.png", "castle.png"}) {
+        SCOPED_TRACE(file);
+        const QImage img = loadImage(file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), QSize(360, 270));
+        const int tileWidth = 72, tileHeight = 54;
+        auto distance = [&](int a, int b) {
+            long long sum = 0;
+            for (int y = 0; y < tileHeight; ++y)
+                for (int x = 0; x < tileWidth; ++x) {
+                    const QRgb p = img.pixel((a % 5) * tileWidth + x, (a / 5) * tileHeight + y);
+                    const QRgb q = img.pixel((b % 5) * tileWidth + x, (b / 5) * tileHeight + y);
+                    sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                           std::abs(qBlue(p) - qBlue(q));
+                }
+            return double(sum) / (3.0 * tileWidth * tileHeight);
+        };
+        for (int a = 0; a < 25; ++a)
+            for (int b = a + 1; b < 25; ++b)
+                EXPECT_GE(distance(a, b), 24.0) << "tiles " << a << " and " << b;
+    }
+}
+
+// How clearly black ink stands out on a word picture: the mean grey level of
+// the wood right beside the letters (within two pixels of an ink pixel).
+double woodBesideInk(const QImage &word)
+{
+    const QImage grey = word.convertToFormat(QImage::Format_Grayscale8);
+    auto isInk = [&](int x, int y) { return qGray(grey.pixel(x, y)) < 32; };
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            if (isInk(x, y))
+                continue;
+            bool besideInk = false;
+            for (int dy = -2; dy <= 2 && !besideInk; ++dy)
+                for (int dx = -2; dx <= 2 && !besideInk; ++dx)
+                    besideInk = grey.rect().contains(x + dx, y + dy) && isInk(x + dx, y + dy);
+            if (besideInk) {
+                sum += qGray(grey.pixel(x, y));
+                ++count;
+            }
+        }
+    return count ? sum / count : 0;
+}
+
+// SQUIRE's wood is the darkest of the six, yet its word reads as clearly.
+TEST(WordPicture, SquireIsDarkerButItsWordAsClearAsTheOthers)
+{
+    auto meanGrey = [](const QImage &img) {
+        const Mean m = meanOf(img, img.rect());
+        return 0.299 * m.r + 0.587 * m.g + 0.114 * m.b;
+    };
+    const QImage squire = loadImage("word_squire.png");
+    ASSERT_FALSE(squire.isNull());
+    for (const char *file : {"word_reset.png", "word_knight.png", "word_hint.png", "word_quit.png", "word_help.png"}) {
+        SCOPED_TRACE(file);
+        const QImage other = loadImage(file);
+        ASSERT_FALSE(other.isNull());
+        EXPECT_LT(meanGrey(squire), meanGrey(other) - 10) << "SQUIRE's wood is darker";
+        EXPECT_GE(woodBesideInk(squire), 0.9 * woodBesideInk(other)) << "SQUIRE's letters stand out as well";
+    }
+}
 
 // The sky is lit from beyond its lower-left corner; its 80x50 block averages
 // follow that light.

@@ -107,14 +107,18 @@ void addWater(Canvas& canvas, const Canvas& above, float scale, const Water& wat
         const float f = d / depth;  // 0 at the horizon, 1 at the bottom edge
         // Ripples are long horizontal bands that grow toward the viewer.
         const float perspective = 0.3f + 0.7f * f;
-        const float ripple = fbm(x / (70.f * perspective), d / (1.3f * perspective + 0.4f), water.seed, 4);
-        const float sx = x + ripple * 4.f * perspective;
-        const float sy = water.horizon - d - 0.6f - ripple * 2.5f * perspective;
+        const float ripple = fbm(x / (60.f * perspective), d / (1.1f * perspective + 0.3f), water.seed, 4);
+        const float fine = fbm(x / (14.f * perspective), d / (0.5f * perspective + 0.2f), water.seed + 5, 2);
+        const float shift = water.breakup * perspective * (ripple + 0.35f * fine);
+        const float sx = x + shift;
+        const float sy = water.horizon - d - 0.6f - 0.6f * shift;
         const Rgb reflection = above.sample(sx * scale, std::max(0.5f, sy * scale));
         Rgb colour = lerp(water.deep, reflection, lerp(water.reflectNear, water.reflectFar, f));
-        // Ripple crests tilt toward the bright sky and catch light.
-        const float crest = smoothstep(0.18f, 0.5f, ripple) * (0.5f + 0.5f * f);
-        colour = lerp(colour, water.glint, 0.22f * crest);
+        // Faces tilted toward the viewer mirror the bright sky low over the
+        // horizon; those tilted away show the dark depth.
+        const float crest = smoothstep(0.05f, 0.4f, ripple + 0.3f * fine) * (0.4f + 0.6f * f);
+        const float trough = smoothstep(-0.1f, -0.45f, ripple + 0.3f * fine);
+        colour = lerp(colour, water.glint, water.glintShare * crest) * (1 - 0.4f * trough);
         // A dark seam where the water meets the shore.
         canvas.at(px, py) = colour * (0.7f + 0.3f * smoothstep(0.f, 1.6f, d));
     });

@@ -46,6 +46,8 @@ struct Water {
     Rgb deep;   // the water's own colour where it reflects little
     Rgb glint;  // the light that ripple crests catch
     float reflectNear, reflectFar;
+    float glintShare;  // how much of the glint the crests take
+    float breakup;     // how far the ripples shift the reflection, in pixels near the viewer
     std::uint32_t seed;
 };
 // Fills `canvas` below the horizon with the rippled reflection of `above`

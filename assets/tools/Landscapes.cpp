@@ -23,17 +23,36 @@ struct Landform {
 constexpr float kTowerHorizon = 225.f;
 constexpr Vec3 kTowerLight{-0.62f, -0.42f, 0.66f};
 
-// Overcast: dark streaked cloud above, brightening toward the horizon.
+// How thick the overcast's cloud is at (x, y): big billows flattened by
+// distance toward the horizon, over streaks that thin out downward.
+float overcastDensity(float x, float y) {
+    const float t = clamp01(y / kTowerHorizon);
+    const float flatten = 1.f + 2.2f * t;  // far clouds look flatter
+    const float wx = x + 30.f * fbm(x / 120.f, y / 50.f, 14, 3);
+    const float billows = fbm(wx / 70.f, y * flatten / 55.f, 13, 5);
+    const float streaks = fbm(wx / 160.f, y / 6.f, 12, 4);
+    return billows + (0.75f - 0.55f * t) * streaks;
+}
+
+// Overcast: dark streaked cloud above, brightening toward the horizon, with
+// billows whose edges catch the light from the upper left and darker bellies
+// below them.
 void paintOvercastSky(Canvas& canvas) {
     forEachSample(kWidth, kHeight, kScale, [&](int px, int py, float x, float y) {
         const float t = clamp01(y / kTowerHorizon);
-        const Rgb base = ramp({{0.f, {56, 51, 53}}, {0.28f, {94, 87, 86}}, {0.62f, {160, 150, 142}}, {1.f, {218, 206, 190}}},
-                              t);
-        const float warp = fbm(x / 90.f, y / 40.f, 11, 3);
-        const float streak = fbm(x / 150.f + warp, y / 7.f, 12, 5);
-        const float billow = fbm(x / 70.f, y / 24.f, 13, 4);
-        const float strength = 0.75f * std::pow(1 - t, 1.4f) + 0.12f;
-        canvas.at(px, py) = base * (1 + strength * streak + 0.12f * billow);
+        const Rgb gap = ramp({{0.f, {104, 100, 104}}, {0.4f, {150, 144, 142}}, {1.f, {226, 214, 196}}}, t);
+        const Rgb belly = ramp({{0.f, {28, 25, 28}}, {0.4f, {70, 64, 64}}, {1.f, {138, 128, 120}}}, t);
+        const Rgb rim = ramp({{0.f, {150, 144, 146}}, {0.5f, {206, 198, 190}}, {1.f, {240, 230, 214}}}, t);
+        const float density = overcastDensity(x, y);
+        const float lit = density - overcastDensity(x + 4.f, y + 5.f);  // denser toward the light: a lit edge
+        const float cover = smoothstep(-0.22f, 0.2f, density);
+        Rgb colour = lerp(gap, belly, cover);
+        colour = lerp(colour, rim, clamp01(2.6f * lit) * cover);
+        // The hidden sun behind the cloud to the upper right brightens that
+        // side; the left, over the crag, stays heavier.
+        const float sun = std::exp(-(x - 300.f) * (x - 300.f) / 24000.f - (y - 60.f) * (y - 60.f) / 9000.f);
+        const float weight = 0.82f + 0.18f * x / 360.f + 0.3f * sun;
+        canvas.at(px, py) = colour * (weight * (1 + 0.05f * noise(x / 2.f, y / 2.f, 15)));
     });
 }
 
@@ -112,7 +131,7 @@ Rgb ridgeRock(float shade, float x, float y) {
                      {1.f, {212, 166, 118}}},
                     shade);
     rock = rock * (1 + 0.08f * fbm(x / 5.f, y / 5.f, 27, 3));
-    rock = rock * (1 - 0.4f * smoothstep(185, 226, y));
+    rock = rock * (1 - 0.25f * smoothstep(185, 226, y));
     return lerp(rock, Rgb{150, 140, 130}, 0.06f);  // a little haze: it stands further off
 }
 
@@ -124,7 +143,7 @@ Rgb cragRock(float shade, float x, float y) {
     const float band = fbm(x / 220.f, y / 3.2f + 1.2f * fbm(x / 50.f, y / 50.f, 57, 2), 58, 3);
     rock = rock * Rgb{1 + 0.14f * band, 1 + 0.05f * band, 1 - 0.02f * band};
     rock = rock * (1 + 0.07f * fbm(x / 4.f, y / 4.f, 59, 3));
-    return rock * (1 - 0.45f * smoothstep(150, 226, y));
+    return rock * (1 - 0.3f * smoothstep(150, 226, y));
 }
 
 // The lone bare tree on the crag's ledge, drawn over the finished rock.
@@ -171,20 +190,28 @@ std::vector<Star> placeStars() {
     return stars;
 }
 
+// How thick the night's cloud is at (x, y): long streaks, bunched into bands.
+float nightCloudDensity(float x, float y) {
+    const float wx = x + 40.f * fbm(x / 100.f, y / 40.f, 111, 3);
+    return fbm(wx / 150.f, y / 9.f, 112, 5) + 0.9f * fbm(wx / 70.f, y / 16.f, 113, 4);
+}
+
 // Blue-violet, cloud-streaked, with stars and a glowing light top right.
 void paintNightSky(Canvas& canvas) {
     const std::vector<Star> stars = placeStars();
     forEachSample(kWidth, kHeight, kScale, [&](int px, int py, float x, float y) {
         const float t = clamp01(y / kCastleHorizon);
         Rgb colour =
-            ramp({{0.f, {50, 48, 120}}, {0.4f, {88, 94, 164}}, {0.78f, {144, 162, 204}}, {1.f, {194, 212, 228}}}, t);
-        // Streaks of violet cloud.
-        const float warp = fbm(x / 100.f, y / 40.f, 111, 3);
-        const float streak = fbm(x / 160.f + warp, y / 8.f, 112, 5);
-        const float cover = smoothstep(-0.05f, 0.4f, streak + 0.15f * fbm(x / 50.f, y / 20.f, 113, 3));
+            ramp({{0.f, {28, 26, 92}}, {0.4f, {78, 82, 156}}, {0.78f, {140, 158, 204}}, {1.f, {194, 212, 228}}}, t);
+        const float density = nightCloudDensity(x, y);
+        const float cover = smoothstep(-0.1f, 0.3f, density);
+        // Edges facing the glow catch its light; the bellies stay dusky.
+        const float lit = clamp01(3.2f * (density - nightCloudDensity(x - 4.f, y + 3.f)));
         const float fromGlow = std::hypot(x - kGlowX, y - kGlowY);
-        const Rgb cloud = lerp(Rgb{148, 138, 204}, Rgb{212, 208, 242}, clamp01(1.2f - fromGlow / 160.f));
-        colour = lerp(colour, cloud, 0.55f * cover);
+        const float near = clamp01(1.2f - fromGlow / 180.f);
+        const Rgb belly = lerp(Rgb{38, 30, 96}, Rgb{104, 96, 172}, t);
+        const Rgb edge = lerp(Rgb{176, 164, 226}, Rgb{236, 232, 250}, near);
+        colour = lerp(colour, lerp(belly, edge, lit), 0.92f * cover) * (0.86f + 0.22f * x / 360.f);
         // Stars show where the cloud is thin.
         for (const Star& star : stars) {
             const float d = std::hypot(x - star.x, y - star.y);
@@ -207,7 +234,8 @@ QPointF iceWarp(float x, float y, std::uint32_t seed) {
 }
 
 // A rounded dome under the outline, carved into ridges running down the
-// slopes, split by clefts, with small facets on the faces.
+// slopes, split by clefts, with small facets on the faces; a broad lopsided
+// swell keeps the flanks from mirroring each other.
 Field iceHeights(const Field& mask, std::uint32_t seed, float dome) {
     Field out(mask.width, mask.height);
     Field rounded = mask;
@@ -216,17 +244,19 @@ Field iceHeights(const Field& mask, std::uint32_t seed, float dome) {
         const QPointF w = iceWarp(x, y, seed);
         const float wx = float(w.x()), wy = float(w.y());
         const float inside = smoothstep(0.f, 0.4f, rounded.at(px, py));
-        const float ribs = ridged(wx / 24.f, wy / 50.f, seed + 4, 3);
-        const float crease = ridged(wx / 13.f, wy / 30.f, seed + 2, 4);
-        const float facets = ridged(wx / 7.f, wy / 11.f, seed + 3, 3);
-        out.at(px, py) = 140 * rounded.at(px, py) + inside * (10 * ribs + 3.5f * facets - 6 * crease);
+        const float ribs = ridged(wx / 17.f, wy / 42.f, seed + 4, 4);
+        const float crease = ridged(wx / 11.f, wy / 26.f, seed + 2, 4);
+        const float facets = ridged(wx / 6.f, wy / 9.f, seed + 3, 3);
+        const float swell = fbm(x / 55.f, y / 45.f, seed + 5, 3);
+        out.at(px, py) =
+            140 * rounded.at(px, py) + inside * (16 * ribs + 4.5f * facets - 8 * crease + 26 * swell);
     });
     return out;
 }
 
 float iceCleft(float x, float y, std::uint32_t seed) {
     const QPointF w = iceWarp(x, y, seed);
-    return smoothstep(0.55f, 0.85f, ridged(float(w.x()) / 13.f, float(w.y()) / 30.f, seed + 2, 4));
+    return smoothstep(0.55f, 0.85f, ridged(float(w.x()) / 11.f, float(w.y()) / 26.f, seed + 2, 4));
 }
 
 Rgb iceColour(float shade, float cleft, float x, float y, std::uint32_t seed) {
@@ -258,16 +288,40 @@ std::optional<Rgb> castleWall(float x, float y) {
     return kCastleStone * k;
 }
 
+// An island's outline: a skyline through `profile` (left to right, each end
+// at the waterline), broken into crags by ridged noise.
+QPainterPath jaggedOutline(std::initializer_list<QPointF> profile, float jag, std::uint32_t seed) {
+    const QPointF* points = profile.begin();
+    const std::size_t count = profile.size();
+    QPolygonF outline;
+    for (float x = float(points[0].x()); x <= float(points[count - 1].x()); x += 0.5f) {
+        std::size_t i = 1;
+        while (i + 1 < count && x > points[i].x()) ++i;
+        const float f = clamp01(float((x - points[i - 1].x()) / (points[i].x() - points[i - 1].x())));
+        const float top = lerp(float(points[i - 1].y()), float(points[i].y()), f);
+        // Jags fade out toward the water so the shore stays where it is.
+        const float height = clamp01((kCastleHorizon + 2 - top) / 30.f);
+        const float crags = jag * (ridged(x / 13.f, 1.7f, seed, 4) - 0.45f) + 0.3f * jag * noise(x / 3.f, 5.1f, seed + 1);
+        outline << QPointF(x, top - crags * height);
+    }
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    return path;
+}
+
 void paintIslands(Canvas& canvas) {
-    const QPainterPath farOutline = polygonPath({{-6, 182}, {-6, 152}, {8, 149}, {20, 156}, {34, 168}, {48, 182}});
-    const QPainterPath peakOutline = polygonPath(
-        {{190, 182}, {200, 170}, {210, 158}, {218, 147}, {226, 136}, {232, 123}, {238, 113}, {244, 104}, {250, 95},
-         {254, 92},  {259, 96},  {263, 104}, {270, 112}, {276, 121}, {281, 118}, {286, 124}, {292, 138}, {302, 153},
-         {314, 166}, {326, 176}, {338, 182}});
-    const QPainterPath mainOutline = polygonPath(
-        {{24, 182},  {34, 172},  {44, 160},  {52, 146},  {58, 132},  {64, 122},  {70, 116},  {76, 118},
-         {82, 106},  {88, 94},   {94, 86},   {100, 82},  {150, 82},  {155, 87},  {160, 97},  {166, 104},
-         {172, 116}, {178, 121}, {185, 132}, {193, 146}, {203, 162}, {214, 175}, {228, 182}});
+    const QPainterPath farOutline = jaggedOutline({{-6, 182}, {-6, 152}, {8, 149}, {20, 156}, {34, 168}, {48, 182}}, 4, 125);
+    // The second peak: a steep west face, a notch and a lower east summit.
+    const QPainterPath peakOutline = jaggedOutline({{188, 182}, {206, 160}, {222, 138}, {236, 112}, {246, 98},
+                                                    {252, 90},  {258, 96},  {266, 110}, {272, 118}, {282, 110},
+                                                    {290, 122}, {300, 142}, {318, 162}, {340, 182}},
+                                                   9, 135);
+    // The castle's island: a broken shoulder on each side of the flat top.
+    const QPainterPath mainOutline = jaggedOutline(
+        {{22, 182}, {38, 166}, {50, 148}, {60, 134}, {68, 124}, {76, 126}, {84, 108}, {94, 88}, {100, 84},
+         {150, 84}, {158, 94}, {166, 110}, {176, 118}, {186, 136}, {198, 152}, {212, 170}, {230, 182}},
+        8, 145);
     const Field farMask = warpMask(rasterise(farOutline, kWidth, kHeight, kScale), kScale, 2.5f, 8.f, 120);
     const Field peakMask = warpMask(rasterise(peakOutline, kWidth, kHeight, kScale), kScale, 3.f, 8.f, 130);
     const Field mainMask = warpMask(rasterise(mainOutline, kWidth, kHeight, kScale), kScale, 3.f, 8.f, 140);
@@ -361,7 +415,7 @@ QImage renderTower() {
         canvas.at(px, py) = colour;
     });
     drawLedgeTree(canvas);
-    addWater(canvas, Canvas(canvas), kScale, {kTowerHorizon, {18, 15, 16}, {190, 180, 168}, 0.55f, 0.32f, 61});
+    addWater(canvas, Canvas(canvas), kScale, {kTowerHorizon, {18, 15, 16}, {214, 204, 190}, 0.68f, 0.5f, 0.85f, 5.f, 61});
     return finish(canvas, {108, 90, 82}, "tower");
 }
 
@@ -369,7 +423,7 @@ QImage renderCastle() {
     Canvas canvas(kWidth, kHeight);
     paintNightSky(canvas);
     paintIslands(canvas);
-    addWater(canvas, Canvas(canvas), kScale, {kCastleHorizon, {40, 70, 86}, {214, 230, 240}, 0.72f, 0.5f, 161});
+    addWater(canvas, Canvas(canvas), kScale, {kCastleHorizon, {32, 60, 82}, {214, 230, 240}, 0.74f, 0.4f, 0.6f, 7.f, 161});
     paintForegroundRock(canvas);
     return finish(canvas, {117, 135, 155}, "castle");
 }

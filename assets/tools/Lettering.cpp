@@ -53,10 +53,11 @@ QImage renderTitle(const Fonts& fonts) {
                           titleLight(x, y));
         const float streak = fbm(x / 120.f + fbm(x / 60.f, y / 30.f, 201, 2), y / 6.f, 202, 4);
         colour = colour * (1 + 0.22f * streak);
-        // Glow in the lower-left corner: a pure white core, a soft halo above it.
-        const float e = std::hypot(x / 78.f, (212 - y) / 50.f);
-        const float glow = e < 1 ? 1.f : std::exp(-(e - 1) * 3.2f) * 0.9f;
-        canvas.at(px, py) = lerp(colour, Rgb{255, 255, 255}, glow);
+        // Glow in the lower-left corner: a white core fading smoothly, with no
+        // edge anywhere, into the halo above it.
+        const float e = std::hypot(x / 84.f, (214 - y) / 54.f);
+        const float fade = 1 - std::exp(-e * e);
+        canvas.at(px, py) = lerp(colour, Rgb{255, 255, 255}, 1 - fade * fade * fade);
     });
     // Stars, fewer where the sky is bright.
     Sequence sequence(303);
@@ -97,6 +98,11 @@ QImage renderWord(const Fonts& fonts, const WordPicture& picture) {
     constexpr int kSamples = 4;
     constexpr float kScale = kSamples;
     const unsigned seed = picture.seed;
+    const QPainterPath text = fittedText(fonts.brush, false, picture.word, picture.box, 0.7f);
+    // Around the letters the wood is worn paler, so black ink stands out even
+    // on the darker wood.
+    Field wear = rasterise(text, picture.width * kSamples, picture.height * kSamples, kScale);
+    blur(wear, 4.f * kScale);
     Canvas canvas(picture.width * kSamples, picture.height * kSamples);
     forEachSample(canvas.width, canvas.height, kScale, [&](int px, int py, float x, float y) {
         // Grain runs vertically: long stretched noise, wobbled sideways so
@@ -105,7 +111,9 @@ QImage renderWord(const Fonts& fonts, const WordPicture& picture) {
         const float fine = fbm(u / 2.4f, y / 110.f, seed + 1, 4);
         const float rings = 0.5f + 0.5f * std::sin(u * 0.45f + 2.5f * fbm(u / 14.f, y / 90.f, seed + 2, 3));
         const float knot = fbm(x / 20.f, y / 30.f, seed + 3, 2);
-        const float t = clamp01(clamp01(0.6f + 0.9f * fine + 0.28f * (rings - 0.5f) + 0.25f * knot) - picture.darkness);
+        const float grain = clamp01(0.6f + 0.9f * fine + 0.28f * (rings - 0.5f) + 0.25f * knot);
+        const float worn = smoothstep(0.f, 0.25f, wear.at(px, py));
+        const float t = clamp01(grain - picture.darkness * (1 - worn) + 0.06f * worn);
         canvas.at(px, py) = ramp({{0.f, {62, 24, 6}},
                                   {0.28f, {130, 56, 10}},
                                   {0.55f, {206, 112, 20}},
@@ -114,7 +122,6 @@ QImage renderWord(const Fonts& fonts, const WordPicture& picture) {
                                  t);
     });
     QImage image = toImage(downsample(canvas, kSamples));
-    const QPainterPath text = fittedText(fonts.brush, false, picture.word, picture.box, 0.7f);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // A faint light edge below and right makes the ink look pressed into the wood.

@@ -103,13 +103,15 @@ Canvas lensFlare() {
     return downsample(flare, kSamples);
 }
 
-// The pure white glare in the lower-left corner with a short bloom, as the
-// share of white at each pixel.
+// The pure white glare in the lower-left corner and its bloom, as the share
+// of white at each pixel.
 Field cornerGlare() {
     Canvas glare(kSkyWidth * kSamples, kSkyHeight * kSamples);
     forEachSample(glare.width, glare.height, kScale, [&](int px, int py, float x, float y) {
-        const float e = std::hypot(x / 140.f, (300.f - y) / 64.f);
-        const float v = e <= 1 ? 1.f : std::exp(-(e - 1) * 3.f);
+        // Pure white in the corner, reaching about row 236 of the left edge
+        // and column 140 of the bottom edge, then a fade with no edge.
+        const float e = std::hypot(x / 122.f, (300.f - y) / 56.f);
+        const float v = smoothstep(1.75f, 1.f, e);
         glare.at(px, py) = {v, v, v};
     });
     const Canvas small = downsample(glare, kSamples);
