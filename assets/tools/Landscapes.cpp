@@ -1,5 +1,7 @@
 #include "Landscapes.h"
 
+#include <span>
+
 #include "LandscapeParts.h"
 
 namespace quillorn::assets {
@@ -16,6 +18,25 @@ struct Landform {
     Field mask;
     Field shading;
 };
+
+// Light on a relief, its clefts (`cleftSigma` wide) darkened by `cleftWeight`.
+Field shadeRelief(const Field& heights, Vec3 light, float ambient, float cleftSigma, float cleftWeight) {
+    const Field lit = lambert(heights, kScale, light, ambient);
+    const Field clefts = cavity(heights, cleftSigma * kScale);
+    Field shading(kWidth, kHeight);
+    for (std::size_t i = 0; i < shading.values.size(); ++i)
+        shading.values[i] = clamp01(lit.values[i] * (1 + cleftWeight * clefts.values[i]));
+    return shading;
+}
+
+// The height at `x` of a skyline through `points`, left to right; level
+// beyond either end.
+float skylineAt(std::span<const QPointF> points, float x) {
+    std::size_t i = 1;
+    while (i + 1 < points.size() && x > points[i].x()) ++i;
+    const float f = float((x - points[i - 1].x()) / (points[i].x() - points[i - 1].x()));
+    return lerp(float(points[i - 1].y()), float(points[i].y()), clamp01(f));
+}
 
 // ---------------------------------------------------------------------------
 // The tower: a sandstone crag, a ridge of jagged rock and a lone tower.
@@ -62,13 +83,7 @@ float ridgeTop(float x) {
                                        {190, 156}, {203, 160}, {214, 150}, {226, 148}, {246, 148}, {256, 150},
                                        {266, 160}, {278, 149}, {292, 166}, {304, 158}, {318, 173}, {333, 164},
                                        {347, 176}, {362, 170}};
-    float top = float(std::end(kOutline)[-1].y());
-    for (std::size_t i = 1; i < std::size(kOutline); ++i)
-        if (x <= kOutline[i].x()) {
-            const float f = float((x - kOutline[i - 1].x()) / (kOutline[i].x() - kOutline[i - 1].x()));
-            top = lerp(float(kOutline[i - 1].y()), float(kOutline[i].y()), clamp01(f));
-            break;
-        }
+    const float top = skylineAt(kOutline, x);
     const float flat = smoothstep(212, 222, x) * (1 - smoothstep(250, 260, x));
     const float jag = 14.f * (ridged(x / 17.f, 3.7f, 21, 4) - 0.45f) + 2.5f * noise(x / 3.5f, 8.1f, 22);
     return top - jag * (1 - 0.85f * flat);
@@ -82,19 +97,13 @@ Landform shapeRidge() {
     Field heights = mask;
     blur(heights, 14 * kScale);
     forEachSample(kWidth, kHeight, kScale, [&](int px, int py, float x, float y) {
-        const float wx = x + 7 * fbm(x / 30.f, y / 30.f, 23, 3);
-        const float wy = y + 7 * fbm(x / 30.f + 5, y / 30.f, 24, 3);
+        const auto [wx, wy] = warpPoint(x, y, 7, 30.f, 23, 24, 5);
         const float inside = smoothstep(0.f, 0.6f, heights.at(px, py));
         // Big angular blocks first, then the smaller breaks on their faces.
         heights.at(px, py) = 60 * heights.at(px, py) +
                              inside * (18 * ridged(wx / 26.f, wy / 18.f, 26, 3) + 5 * ridged(wx / 9.f, wy / 7.f, 25, 4));
     });
-    const Field light = lambert(heights, kScale, kTowerLight, 0.06f);
-    const Field clefts = cavity(heights, 2 * kScale);
-    Field shading(kWidth, kHeight);
-    for (std::size_t i = 0; i < shading.values.size(); ++i)
-        shading.values[i] = clamp01(light.values[i] * (1 + 0.09f * clefts.values[i]));
-    return {std::move(mask), std::move(shading)};
+    return {std::move(mask), shadeRelief(heights, kTowerLight, 0.06f, 2.f, 0.09f)};
 }
 
 // A steep sandstone crag with a ledge at its right shoulder where the tree grows.
@@ -107,8 +116,7 @@ Landform shapeCrag() {
     Field heights = mask;
     blur(heights, 40 * kScale);
     forEachSample(kWidth, kHeight, kScale, [&](int px, int py, float x, float y) {
-        const float wx = x + 9 * fbm(x / 40.f, y / 40.f, 52, 3);
-        const float wy = y + 9 * fbm(x / 40.f + 3, y / 40.f, 53, 3);
+        const auto [wx, wy] = warpPoint(x, y, 9, 40.f, 52, 53, 3);
         const float inside = smoothstep(0.f, 0.3f, heights.at(px, py));
         // Vertical flutes from rain erosion, finer detail, and uneven
         // horizontal bedding steps typical of sandstone.
@@ -118,12 +126,7 @@ Landform shapeCrag() {
         const float terrace = smoothstep(0.f, 0.3f, s - std::floor(s)) * (0.5f + fbm(x / 20.f, s, 57, 2));
         heights.at(px, py) = 170 * heights.at(px, py) + inside * (10 * flutes + 3 * detail + 1.4f * terrace);
     });
-    const Field light = lambert(heights, kScale, kTowerLight, 0.1f);
-    const Field clefts = cavity(heights, 2.5f * kScale);
-    Field shading(kWidth, kHeight);
-    for (std::size_t i = 0; i < shading.values.size(); ++i)
-        shading.values[i] = clamp01(light.values[i] * (1 + 0.06f * clefts.values[i]));
-    return {std::move(mask), std::move(shading)};
+    return {std::move(mask), shadeRelief(heights, kTowerLight, 0.1f, 2.5f, 0.06f)};
 }
 
 Rgb ridgeRock(float shade, float x, float y) {
@@ -229,9 +232,7 @@ void paintNightSky(Canvas& canvas) {
 }
 
 // Domain-warped coordinates shared by an island's relief and its clefts.
-QPointF iceWarp(float x, float y, std::uint32_t seed) {
-    return {x + 8 * fbm(x / 34.f, y / 34.f, seed, 3), y + 8 * fbm(x / 34.f + 7, y / 34.f, seed + 1, 3)};
-}
+Warped iceWarp(float x, float y, std::uint32_t seed) { return warpPoint(x, y, 8, 34.f, seed, seed + 1, 7); }
 
 // A rounded dome under the outline, carved into ridges running down the
 // slopes, split by clefts, with small facets on the faces; a broad lopsided
@@ -241,8 +242,7 @@ Field iceHeights(const Field& mask, std::uint32_t seed, float dome) {
     Field rounded = mask;
     blur(rounded, dome * kScale);
     forEachSample(kWidth, kHeight, kScale, [&](int px, int py, float x, float y) {
-        const QPointF w = iceWarp(x, y, seed);
-        const float wx = float(w.x()), wy = float(w.y());
+        const auto [wx, wy] = iceWarp(x, y, seed);
         const float inside = smoothstep(0.f, 0.4f, rounded.at(px, py));
         const float ribs = ridged(wx / 17.f, wy / 42.f, seed + 4, 4);
         const float crease = ridged(wx / 11.f, wy / 26.f, seed + 2, 4);
@@ -255,8 +255,8 @@ Field iceHeights(const Field& mask, std::uint32_t seed, float dome) {
 }
 
 float iceCleft(float x, float y, std::uint32_t seed) {
-    const QPointF w = iceWarp(x, y, seed);
-    return smoothstep(0.55f, 0.85f, ridged(float(w.x()) / 11.f, float(w.y()) / 26.f, seed + 2, 4));
+    const auto [wx, wy] = iceWarp(x, y, seed);
+    return smoothstep(0.55f, 0.85f, ridged(wx / 11.f, wy / 26.f, seed + 2, 4));
 }
 
 Rgb iceColour(float shade, float cleft, float x, float y, std::uint32_t seed) {
@@ -291,14 +291,10 @@ std::optional<Rgb> castleWall(float x, float y) {
 // An island's outline: a skyline through `profile` (left to right, each end
 // at the waterline), broken into crags by ridged noise.
 QPainterPath jaggedOutline(std::initializer_list<QPointF> profile, float jag, std::uint32_t seed) {
-    const QPointF* points = profile.begin();
-    const std::size_t count = profile.size();
+    const std::span<const QPointF> points(profile.begin(), profile.size());
     QPolygonF outline;
-    for (float x = float(points[0].x()); x <= float(points[count - 1].x()); x += 0.5f) {
-        std::size_t i = 1;
-        while (i + 1 < count && x > points[i].x()) ++i;
-        const float f = clamp01(float((x - points[i - 1].x()) / (points[i].x() - points[i - 1].x())));
-        const float top = lerp(float(points[i - 1].y()), float(points[i].y()), f);
+    for (float x = float(points.front().x()); x <= float(points.back().x()); x += 0.5f) {
+        const float top = skylineAt(points, x);
         // Jags fade out toward the water so the shore stays where it is.
         const float height = clamp01((kCastleHorizon + 2 - top) / 30.f);
         const float crags = jag * (ridged(x / 13.f, 1.7f, seed, 4) - 0.45f) + 0.3f * jag * noise(x / 3.f, 5.1f, seed + 1);

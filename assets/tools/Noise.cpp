@@ -87,6 +87,12 @@ float Sequence::next() {
     return float(hash2(std::int32_t(state_), 0, 77u) >> 8) * (1.0f / 16777216.0f);
 }
 
+Warped warpPoint(float x, float y, float amplitude, float period, std::uint32_t seedX, std::uint32_t seedY,
+                 float offset) {
+    return {x + amplitude * fbm(x / period, y / period, seedX, 3),
+            y + amplitude * fbm(x / period + offset, y / period, seedY, 3)};
+}
+
 Field warpMask(const Field& mask, float scale, float amplitude, float period, std::uint32_t seed) {
     Field out(mask.width, mask.height);
     forEachSample(mask.width, mask.height, scale, [&](int px, int py, float x, float y) {

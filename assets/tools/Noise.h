@@ -31,6 +31,14 @@ private:
     std::uint32_t state_;
 };
 
+// (x, y) displaced by up to about `amplitude` through fractal noise of
+// `period`; `seedX` and `seedY` drive the two directions, the second read
+// `offset` periods further along.
+struct Warped {
+    float x, y;
+};
+Warped warpPoint(float x, float y, float amplitude, float period, std::uint32_t seedX, std::uint32_t seedY, float offset);
+
 // Roughens a smooth outline into a rocky one by sampling it through a noise
 // displacement (a domain warp) of `amplitude` output pixels.
 Field warpMask(const Field& mask, float scale, float amplitude, float period, std::uint32_t seed);
