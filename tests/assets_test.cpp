@@ -1,7 +1,8 @@
 // Checks the committed pictures and sounds the game loads: exact sizes and
 // pixel formats, the colour balance the pictures were fitted to, puzzle
-// pictures whose tiles a player can tell apart, and wave files that are plain
-// PCM, short, audible, centred, unclipped, balanced and free of end clicks.
+// pictures whose tiles a player can tell apart, button words that read
+// clearly, and wave files that are plain PCM, short, audible, centred,
+// unclipped, balanced and free of end clicks.
 //
 // Build with QUILLORN_ASSETS_DIR defined as a string naming the assets/ folder.
 
