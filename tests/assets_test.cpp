@@ -1,6 +1,8 @@
 // Checks the committed pictures and sounds the game loads: exact sizes and
-// pixel formats, the colour balance the pictures were fitted to, and wave
-// files that are plain PCM, short, moderate in level and free of end clicks.
+// pixel formats, the colour balance the pictures were fitted to, puzzle
+// pictures whose tiles a player can tell apart, button words that read
+// clearly, and wave files that are plain PCM, short, audible, centred,
+// unclipped, balanced and free of end clicks.
 //
 // Build with QUILLORN_ASSETS_DIR defined as a string naming the assets/ folder.
 
@@ -15,11 +17,13 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #ifndef QUILLORN_ASSETS_DIR
 #error "define QUILLORN_ASSETS_DIR as the path of the assets/ folder"
@@ -75,6 +79,7 @@ enum class Kind {
     Rgb,      // opaque 24-bit colour
     Icon16,   // at most 16 palette entries, transparent ground
     IconMono, // black and white on a transparent ground
+    IconFull, // full colour with soft edges on a transparent ground
 };
 
 struct ImageCase {
@@ -91,7 +96,9 @@ const ImageCase kImages[] = {
     {"word_quit.png", 96, 34, Kind::Rgb},     {"word_help.png", 109, 60, Kind::Rgb},
     {"edge.png", 174, 107, Kind::Rgb},        {"sky.png", 400, 300, Kind::Rgb},
     {"icon_32_mono.png", 32, 32, Kind::IconMono}, {"icon_32.png", 32, 32, Kind::Icon16},
-    {"icon_16.png", 16, 16, Kind::Icon16},
+    {"icon_16.png", 16, 16, Kind::Icon16},    {"icon_48.png", 48, 48, Kind::IconFull},
+    {"icon_64.png", 64, 64, Kind::IconFull},  {"icon_128.png", 128, 128, Kind::IconFull},
+    {"icon_256.png", 256, 256, Kind::IconFull},
 };
 
 // Failure messages name the file instead of dumping the case's bytes.
@@ -109,6 +116,15 @@ TEST_P(ImageFile, HasExactSizeAndFormat)
 
     if (c.kind == Kind::Rgb) {
         EXPECT_FALSE(img.hasAlphaChannel());
+        return;
+    }
+    if (c.kind == Kind::IconFull) {
+        ASSERT_TRUE(img.hasAlphaChannel());
+        for (const QPoint corner : {QPoint(0, 0), QPoint(img.width() - 1, 0), QPoint(0, img.height() - 1)})
+            EXPECT_EQ(qAlpha(img.pixel(corner)), 0) << "transparent ground at " << corner.x() << "," << corner.y();
+        const QRgb middle = img.pixel(img.width() / 2, img.height() * 5 / 8);
+        EXPECT_EQ(qAlpha(middle), 255);
+        EXPECT_GT(qGray(middle), 200) << "the sheet is white in the middle";
         return;
     }
     EXPECT_LE(img.colorCount(), 16) << "icons are stored with a small palette";
@@ -166,6 +182,75 @@ const MeanCase kMeans[] = {
 
 INSTANTIATE_TEST_SUITE_P(Assets, MeanColour, ::testing::ValuesIn(kMeans),
                          [](const ::testing::TestParamInfo<MeanCase> &info) { return testName(info.param.file); });
+
+// Every tile of a built-in puzzle picture can be told from every other: over
+// all 300 pairs of the 5 by 5 tiles, the mean absolute difference of their
+// pixels over the three channels is at least 24 levels.
+TEST(PuzzlePicture, EveryPairOfTilesDiffersClearly)
+{
+    for (const char *file : {"tower.png", "castle.png"}) {
+        SCOPED_TRACE(file);
+        const QImage img = loadImage(file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), QSize(360, 270));
+        const int tileWidth = 72, tileHeight = 54;
+        auto distance = [&](int a, int b) {
+            long long sum = 0;
+            for (int y = 0; y < tileHeight; ++y)
+                for (int x = 0; x < tileWidth; ++x) {
+                    const QRgb p = img.pixel((a % 5) * tileWidth + x, (a / 5) * tileHeight + y);
+                    const QRgb q = img.pixel((b % 5) * tileWidth + x, (b / 5) * tileHeight + y);
+                    sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                           std::abs(qBlue(p) - qBlue(q));
+                }
+            return double(sum) / (3.0 * tileWidth * tileHeight);
+        };
+        for (int a = 0; a < 25; ++a)
+            for (int b = a + 1; b < 25; ++b)
+                EXPECT_GE(distance(a, b), 24.0) << "tiles " << a << " and " << b;
+    }
+}
+
+// How clearly black ink stands out on a word picture: the mean grey level of
+// the wood right beside the letters (within two pixels of an ink pixel).
+double woodBesideInk(const QImage &word)
+{
+    const QImage grey = word.convertToFormat(QImage::Format_Grayscale8);
+    auto isInk = [&](int x, int y) { return qGray(grey.pixel(x, y)) < 32; };
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            if (isInk(x, y))
+                continue;
+            bool besideInk = false;
+            for (int dy = -2; dy <= 2 && !besideInk; ++dy)
+                for (int dx = -2; dx <= 2 && !besideInk; ++dx)
+                    besideInk = grey.rect().contains(x + dx, y + dy) && isInk(x + dx, y + dy);
+            if (besideInk) {
+                sum += qGray(grey.pixel(x, y));
+                ++count;
+            }
+        }
+    return count ? sum / count : 0;
+}
+
+// SQUIRE's wood is the darkest of the six, yet its word reads as clearly.
+TEST(WordPicture, SquireIsDarkerButItsWordAsClearAsTheOthers)
+{
+    auto meanGrey = [](const QImage &img) {
+        const Mean m = meanOf(img, img.rect());
+        return 0.299 * m.r + 0.587 * m.g + 0.114 * m.b;
+    };
+    const QImage squire = loadImage("word_squire.png");
+    ASSERT_FALSE(squire.isNull());
+    for (const char *file : {"word_reset.png", "word_knight.png", "word_hint.png", "word_quit.png", "word_help.png"}) {
+        SCOPED_TRACE(file);
+        const QImage other = loadImage(file);
+        ASSERT_FALSE(other.isNull());
+        EXPECT_LT(meanGrey(squire), meanGrey(other) - 10) << "SQUIRE's wood is darker";
+        EXPECT_GE(woodBesideInk(squire), 0.9 * woodBesideInk(other)) << "SQUIRE's letters stand out as well";
+    }
+}
 
 // The sky is lit from beyond its lower-left corner; its 80x50 block averages
 // follow that light.
@@ -265,6 +350,49 @@ TEST(ProgramIcon, IcoHoldsAllThreeSizes)
 // ---------------------------------------------------------------------------
 // Sounds.
 
+// A wave file as the test reads it: the format fields and the samples of all
+// channels, interleaved.
+struct Wave {
+    int format = -1, channels = 0, rate = 0, bits = 0;
+    std::vector<int> samples;
+
+    double seconds() const { return channels > 0 && rate > 0 ? double(samples.size()) / channels / rate : 0; }
+};
+
+// Reads the RIFF chunks; fails the calling test on a malformed file.
+void readWave(const char *file, Wave &wave)
+{
+    QFile f(assetPath(std::string("sounds/") + file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << file;
+    const QByteArray wav = f.readAll();
+    ASSERT_GE(wav.size(), 12);
+    ASSERT_EQ(wav.left(4), QByteArray("RIFF"));
+    ASSERT_EQ(wav.mid(8, 4), QByteArray("WAVE"));
+
+    QByteArray data;
+    for (qsizetype pos = 12; pos + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
+        const qsizetype body = pos + 8;
+        ASSERT_LE(body + qsizetype(size), wav.size()) << "chunk " << id.constData() << " is truncated";
+        if (id == "fmt " && size >= 16) {
+            wave.format = qFromLittleEndian<quint16>(wav.constData() + body);
+            wave.channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
+            wave.rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
+            wave.bits = qFromLittleEndian<quint16>(wav.constData() + body + 14);
+            // Extensible headers carry the real format in their sub-format.
+            if (wave.format == 0xFFFE && size >= 26)
+                wave.format = qFromLittleEndian<quint16>(wav.constData() + body + 24);
+        } else if (id == "data") {
+            data = wav.mid(body, size);
+        }
+        pos = body + size + (size & 1);
+    }
+    if (wave.bits == 16)
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+            wave.samples.push_back(qFromLittleEndian<qint16>(data.constData() + i));
+}
+
 struct WaveCase {
     const char *file;
     double maxSeconds;
@@ -277,55 +405,62 @@ class WaveFile : public ::testing::TestWithParam<WaveCase> {};
 TEST_P(WaveFile, IsShortModeratePcm)
 {
     const WaveCase &c = GetParam();
-    QFile f(assetPath(std::string("sounds/") + c.file));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << c.file;
-    const QByteArray wav = f.readAll();
-    ASSERT_GE(wav.size(), 12);
-    ASSERT_EQ(wav.left(4), QByteArray("RIFF"));
-    ASSERT_EQ(wav.mid(8, 4), QByteArray("WAVE"));
-
-    int format = -1, channels = 0, rate = 0, bits = 0;
-    QByteArray data;
-    for (qsizetype pos = 12; pos + 8 <= wav.size();) {
-        const QByteArray id = wav.mid(pos, 4);
-        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
-        const qsizetype body = pos + 8;
-        ASSERT_LE(body + qsizetype(size), wav.size()) << "chunk " << id.constData() << " is truncated";
-        if (id == "fmt " && size >= 16) {
-            format = qFromLittleEndian<quint16>(wav.constData() + body);
-            channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
-            rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
-            bits = qFromLittleEndian<quint16>(wav.constData() + body + 14);
-            // Extensible headers carry the real format in their sub-format.
-            if (format == 0xFFFE && size >= 26)
-                format = qFromLittleEndian<quint16>(wav.constData() + body + 24);
-        } else if (id == "data") {
-            data = wav.mid(body, size);
-        }
-        pos = body + size + (size & 1);
-    }
-    EXPECT_EQ(format, 1) << "integer PCM";
-    EXPECT_EQ(bits, 16);
-    EXPECT_TRUE(channels == 1 || channels == 2) << channels;
-    EXPECT_TRUE(rate == 44100 || rate == 22050) << rate;
-    ASSERT_GT(data.size(), 0) << "no samples";
-    if (bits != 16 || channels < 1 || rate <= 0)
-        return;
-
-    const qsizetype samples = data.size() / 2;
-    const double seconds = double(samples) / channels / rate;
-    EXPECT_LE(seconds, c.maxSeconds);
+    Wave wave;
+    ASSERT_NO_FATAL_FAILURE(readWave(c.file, wave));
+    EXPECT_EQ(wave.format, 1) << "integer PCM";
+    EXPECT_EQ(wave.bits, 16);
+    EXPECT_TRUE(wave.channels == 1 || wave.channels == 2) << wave.channels;
+    EXPECT_TRUE(wave.rate == 44100 || wave.rate == 22050) << wave.rate;
+    ASSERT_FALSE(wave.samples.empty()) << "no samples";
+    EXPECT_LE(wave.seconds(), c.maxSeconds);
 
     int peak = 0;
-    for (qsizetype i = 0; i < samples; ++i)
-        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(data.constData() + 2 * i))));
+    for (const int sample : wave.samples)
+        peak = std::max(peak, std::abs(sample));
     EXPECT_GT(peak, 32768 / 20) << "audible";
     EXPECT_LT(peak, 32768 * 9 / 10) << "moderate level, no clipping";
     // Faded ends: a hard start or stop would click.
-    const int first = std::abs(int(qFromLittleEndian<qint16>(data.constData())));
-    const int last = std::abs(int(qFromLittleEndian<qint16>(data.constData() + 2 * (samples - 1))));
-    EXPECT_LT(first, 32768 / 50);
-    EXPECT_LT(last, 32768 / 50);
+    EXPECT_LT(std::abs(wave.samples.front()), 32768 / 50);
+    EXPECT_LT(std::abs(wave.samples.back()), 32768 / 50);
+}
+
+// Level of the part of a sound that moves the speaker: its RMS about the mean.
+double acRmsDbfs(const std::vector<int> &samples, double mean)
+{
+    double sum = 0;
+    for (const int sample : samples)
+        sum += (sample - mean) * (sample - mean);
+    return 20 * std::log10(std::sqrt(sum / double(samples.size())) / 32768.0);
+}
+
+double sampleMean(const std::vector<int> &samples)
+{
+    double sum = 0;
+    for (const int sample : samples)
+        sum += sample;
+    return sum / double(samples.size());
+}
+
+// A real tone: it crosses zero, its swing is well above silence, it is
+// centred on zero and it never reaches full scale.
+TEST_P(WaveFile, IsACentredToneThatNeverClips)
+{
+    Wave wave;
+    ASSERT_NO_FATAL_FAILURE(readWave(GetParam().file, wave));
+    ASSERT_FALSE(wave.samples.empty());
+
+    int crossings = 0;
+    for (std::size_t i = 1; i < wave.samples.size(); ++i)
+        crossings += (wave.samples[i - 1] < 0) != (wave.samples[i] < 0);
+    EXPECT_GE(crossings / wave.seconds(), 100.0) << "a flat offset or a slow drift, not a tone";
+
+    const double mean = sampleMean(wave.samples);
+    EXPECT_GE(acRmsDbfs(wave.samples, mean), -30.0) << "too quiet to hear";
+    EXPECT_LE(std::abs(mean), 0.01 * 32768) << "DC offset above 1 % of full scale";
+
+    const auto clipped = std::count_if(wave.samples.begin(), wave.samples.end(),
+                                       [](int sample) { return sample >= 32767 || sample <= -32767; });
+    EXPECT_EQ(clipped, 0) << "samples at full scale";
 }
 
 const WaveCase kWaves[] = {
@@ -335,5 +470,24 @@ const WaveCase kWaves[] = {
 
 INSTANTIATE_TEST_SUITE_P(Assets, WaveFile, ::testing::ValuesIn(kWaves),
                          [](const ::testing::TestParamInfo<WaveCase> &info) { return testName(info.param.file); });
+
+// The reward and the welcome are no quieter than a single move, and the four
+// moves sound equally loud.
+TEST(WaveBalance, WinAndIntroAreNoQuieterThanAMove)
+{
+    auto level = [](const char *file) {
+        Wave wave;
+        readWave(file, wave);
+        return wave.samples.empty() ? -200.0 : acRmsDbfs(wave.samples, sampleMean(wave.samples));
+    };
+    double loudestMove = -200, quietestMove = 0;
+    for (const char *move : {"up.wav", "down.wav", "left.wav", "right.wav"}) {
+        loudestMove = std::max(loudestMove, level(move));
+        quietestMove = std::min(quietestMove, level(move));
+    }
+    EXPECT_LE(loudestMove - quietestMove, 2.0) << "the moves differ in loudness";
+    EXPECT_GE(level("win.wav"), loudestMove);
+    EXPECT_GE(level("intro.wav"), loudestMove);
+}
 
 } // namespace

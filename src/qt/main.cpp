@@ -11,7 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quillorn");
     QApplication::setDesktopFileName("quillorn");
     QIcon icon;
-    for (const char* file : {":/images/icon_16.png", ":/images/icon_32.png"}) icon.addFile(QString::fromLatin1(file));
+    for (const char* size : {"16", "32", "48", "64", "128", "256"})
+        icon.addFile(QStringLiteral(":/images/icon_%1.png").arg(QLatin1String(size)));
     QApplication::setWindowIcon(icon);
 
     quillorn::SeededRandom random;
