@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`. Both install what
-# is missing, configure and build first.
+# is missing first; `run` then builds only the game, `test` builds everything.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CMake's generated makefiles would otherwise name every directory they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: run test setup build bench clean
 
@@ -11,19 +13,25 @@ build: setup
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
-run: build
-	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
-		echo "No display to show the game on: try  xvfb-run -s '-screen 0 1024x768x24' build/quillorn"; \
-	else \
-		./build/quillorn; \
-	fi
+# Why the game cannot show, if it cannot: expanded only as `run` starts, after the set-up.
+display_problem = $(if $(WAYLAND_DISPLAY),,$(if $(DISPLAY),$(if $(shell xdpyinfo >/dev/null 2>&1 && echo up),,\
+	The display $(DISPLAY) does not answer),No display to show the game on))
+xvfb_hint = to try the game without one: xvfb-run -a -s '-screen 0 1024x768x24' make run
+
+# The display is checked before anything is built: without one there is nothing to show.
+run: setup
+	$(if $(display_problem),$(error $(strip $(display_problem)); $(xvfb_hint)))
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target quillorn
+	@./build/quillorn
 
 # The whole suite, then once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# On a terminal ctest keeps its progress on one line and ends with its summary.
 test: build
-	@ctest --preset default -j $(JOBS)
+	@ctest --preset default -j $(JOBS) --progress
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
-	@ctest --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS) --progress
 
 bench: build
 	@./build/bench/quillorn_bench

@@ -15,6 +15,7 @@ struct SideButton {
     Twips top;
     StoredPicture word;
     const char* toolTip;
+    int tabIndex;
 };
 
 // Edge buttons at their design places: they frame the title picture until the first board.
@@ -86,23 +87,23 @@ void Form1::createControls() {
         box.tabIndex = tab;
         return box;
     };
-    auto commandButton = [this](int number, DesignPlace place, StoredPicture stored, const char* toolTip) {
+    auto commandButton = [this](int number, DesignPlace place, StoredPicture stored, const char* toolTip, int tab) {
         Control& button = add(ControlKind::CommandButton, "Command" + std::to_string(number));
         button.setBounds(place.left, place.top, place.width, place.height);
         button.setPicture(platform_.storedPicture(stored));
         button.look = pictureBoxLook();
         button.toolTipText = toolTip;
-        button.tabIndex = number == 1 ? 0 : 25 + number;
+        button.tabIndex = tab;
         commands_[static_cast<std::size_t>(number)] = &button;
     };
     auto sideButton = [&](const SideButton& side) {
-        commandButton(side.number, {5400_tw, side.top, 1335_tw, 495_tw}, side.word, side.toolTip);
+        commandButton(side.number, {5400_tw, side.top, 1335_tw, 495_tw}, side.word, side.toolTip, side.tabIndex);
     };
 
     StoredPicture castle = StoredPicture::Castle, tower = StoredPicture::Tower, title = StoredPicture::Title;
     pictureBox("Picture6", {1680_tw, 4920_tw, 1215_tw, 855_tw}, false, &castle, 57);
     pictureBox("Picture5", {360_tw, 4920_tw, 1215_tw, 855_tw}, false, &tower, 56);
-    sideButton({26, 3360_tw, StoredPicture::WordHelp, "What should I do now?"});
+    sideButton({26, 3360_tw, StoredPicture::WordHelp, "What should I do now?", 55});
 
     Control& titleBox = pictureBox("Picture4", {600_tw, 480_tw, 4215_tw, 2610_tw}, true, &title, 52);
     titleBox.toolTipText = kVisitUs;
@@ -114,15 +115,15 @@ void Form1::createControls() {
     overlay.look.foreground = {std::nullopt, SystemColor::WindowText};
     overlay.toolTipText = "Click me to continue!!";
 
-    sideButton({25, 2160_tw, StoredPicture::WordHint, "Show Puzzle Image"});
-    sideButton({24, 2760_tw, StoredPicture::WordQuit, "Leave Quillorn"});
-    sideButton({23, 1560_tw, StoredPicture::WordKnight, "Difficult"});
-    sideButton({22, 960_tw, StoredPicture::WordSquire, "Easy"});
+    sideButton({25, 2160_tw, StoredPicture::WordHint, "Show Puzzle Image", 50});
+    sideButton({24, 2760_tw, StoredPicture::WordQuit, "Leave Quillorn", 49});
+    sideButton({23, 1560_tw, StoredPicture::WordKnight, "Difficult", 48});
+    sideButton({22, 960_tw, StoredPicture::WordSquire, "Easy", 47});
     for (int number = kLastEdgeCommand; number > kFirstEdgeCommand; --number)
-        commandButton(number, edgeButtonDesignPlace(number), StoredPicture::Edge, "");
+        commandButton(number, edgeButtonDesignPlace(number), StoredPicture::Edge, "", 25 + number);
 
     pictureBox("Picture2", {6120_tw, 3960_tw, 375_tw, 375_tw}, false, nullptr, 27);
-    commandButton(kFirstEdgeCommand, edgeButtonDesignPlace(kFirstEdgeCommand), StoredPicture::Edge, "");
+    commandButton(kFirstEdgeCommand, edgeButtonDesignPlace(kFirstEdgeCommand), StoredPicture::Edge, "", 26);
 
     // Design places overlap their neighbours by one pixel; the first board lays them out anew.
     for (int index = 24; index >= 0; --index) {
@@ -136,7 +137,7 @@ void Form1::createControls() {
         tiles_[static_cast<std::size_t>(index)] = &tile;
     }
 
-    sideButton({1, 360_tw, StoredPicture::WordReset, "Selects a random puzzle.  This version contains 2."});
+    sideButton({1, 360_tw, StoredPicture::WordReset, "Selects a random puzzle.  This version contains 2.", 0});
 
     Control& moveLabel = add(ControlKind::Label, "Label2");
     moveLabel.setBounds(120_tw, 0_tw, 2295_tw, 255_tw);

@@ -1,5 +1,10 @@
 // A window that starts a real drag of one file when pressed, so the end-to-end test
 // can drop a picture on the game through the window system, as a file manager would.
+// It reports each step of the drag on standard output, one line each, so the test
+// can wait for a step instead of guessing how long it takes:
+//   "pressed"            the drag has started and follows the pointer
+//   "accepted"           a window under the pointer has said it takes the drop
+//   "finished ACCEPTED"  the drag is over; 1 when the drop was taken
 // Usage: drag_source FILE
 #include <QApplication>
 #include <QDrag>
@@ -7,8 +12,14 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
+
+void report(const char* line) {
+    std::puts(line);
+    std::fflush(stdout);
+}
 
 class DragSource : public QWidget {
 public:
@@ -20,7 +31,12 @@ protected:
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(file_)});
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            if (action != Qt::IgnoreAction) report("accepted");
+        });
+        report("pressed");
+        const Qt::DropAction result = drag->exec(Qt::CopyAction);
+        report(result == Qt::IgnoreAction ? "finished 0" : "finished 1");
     }
 
 private:

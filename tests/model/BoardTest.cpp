@@ -91,9 +91,17 @@ TEST_F(BoardTest, OnlyEveryTileInItsOwnCellWinsAGame) {
     };
     const Case cases[] = {{"solved", solved(), true}, {"first look-alike", kLooksSolved1, false},
                           {"second look-alike", kLooksSolved2, false}};
+    // What the player has heard and sees at the moment the win box opens.
+    std::vector<std::string> wavesAtBox;
+    std::string labelAtBox;
+    platform.onMessage = [&](const ShownMessage&) {
+        wavesAtBox = platform.waveNames();
+        labelAtBox = form.Label2().Caption();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform.messages.clear();
+        platform.waves.clear();
         setCells(beforeColumn0Up(c.after));
         form.InPlay = -1;
         form.Moves = 36;
@@ -107,7 +115,8 @@ TEST_F(BoardTest, OnlyEveryTileInItsOwnCellWinsAGame) {
             EXPECT_EQ(platform.messages[0].title, "Quillorn:");
             EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
             EXPECT_EQ(form.InPlay, 0);
-            EXPECT_EQ(platform.waveNames().back(), "win");
+            EXPECT_EQ(wavesAtBox, (std::vector<std::string>{"up", "win"}));
+            EXPECT_EQ(labelAtBox, "Movements: 37");
         } else {
             EXPECT_TRUE(platform.messages.empty());
             EXPECT_EQ(form.InPlay, -1);

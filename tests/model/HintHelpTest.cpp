@@ -87,13 +87,28 @@ TEST_F(HintHelpTest, TheHelpWindowCarriesItsTextsExactly) {
     EXPECT_EQ(dialog.storedClientWidth, 5850_tw);
     EXPECT_EQ(dialog.storedClientHeight, 4440_tw);
     EXPECT_FALSE(dialog.showInTaskbar);
-    EXPECT_EQ(dialog.control("Label1").Caption(), "Welcome to Quillorn!");
-    EXPECT_EQ(dialog.control("Label10").Caption(), "Press 's' to toggle sound.");
-    EXPECT_EQ(dialog.control("Label7").Caption(), "-Every puzzle has a solution.");
-    EXPECT_EQ(dialog.control("Label8").Caption(),
-              "You can import almost any image into Quillorn.  To do this, simply locate an image file using "
-              "\"My Computer\" or even an Internet Web Page, and drag it onto Quillorn.  Note: Some Internet "
-              "images may need to be saved to your hard drive first.");
+    struct Text {
+        const char* control;
+        const char* caption;
+    };
+    const Text texts[] = {
+        {"OKButton", "OK"},
+        {"Label1", "Welcome to Quillorn!"},
+        {"Label2", "Quillorn follows the same principles as the classic sliding puzzles that most of us remember "
+                   "from childhood."},
+        {"Label3", "However, we've bent the rules a little bit by removing the empty square we're all accustomed to."},
+        {"Label4", "To begin, select a difficulty level: Squire or Knight."},
+        {"Label5", "Your puzzle will be shuffled accordingly."},
+        {"Label6", "Now use the buttons located around the puzzle to slide each section of the puzzle."},
+        {"Label7", "-Every puzzle has a solution."},
+        {"Label8", "You can import almost any image into Quillorn.  To do this, simply locate an image file using "
+                   "\"My Computer\" or even an Internet Web Page, and drag it onto Quillorn.  Note: Some Internet "
+                   "images may need to be saved to your hard drive first."},
+        {"Label9", "Quillorn V1.0\nA picture puzzle"},
+        {"Label10", "Press 's' to toggle sound."},
+    };
+    for (const Text& text : texts) EXPECT_EQ(dialog.control(text.control).Caption(), text.caption) << text.control;
+    EXPECT_EQ(std::size(texts), dialog.controls().size());
     EXPECT_EQ(dialog.control("Label8").Left() + dialog.control("Label8").Width(), 5895_tw);
     EXPECT_EQ(dialog.controls().front()->name(), "OKButton");
 }

@@ -78,6 +78,20 @@ TEST_F(ShuffleTest, ASquireGameWhoseOnlyCountIsRow0IsWonByOneClickRightOfRow0) {
     EXPECT_EQ(platform.waveNames(), (std::vector<std::string>{"but", "right", "win"}));
 }
 
+// Ten draws of distinct counts at KNIGHT, and the board they make when column 0 up,
+// row 0 left, column 1 up, row 1 left ... row 4 left take them in that order.
+TEST_F(ShuffleTest, TheTenLinesTakeTheirDrawsInTheirFixedOrder) {
+    shuffle(ShuffleLevel::Knight, {0.075f, 0.375f, 0.175f, 0.725f, 0.125f, 0.975f, 0.325f, 0.925f, 0.225f, 0.625f});
+    const std::vector<int> shuffled{2,  16, 12, 7,  24,  // row 0
+                                    9,  10, 17, 22, 1,   // row 1
+                                    14, 15, 3,  18, 8,   // row 2
+                                    23, 19, 20, 6,  13,  // row 3
+                                    21, 5,  4,  0,  11};
+    EXPECT_EQ(cells(), shuffled);
+    for (int cell = 0; cell < TileNumbers::kCells; ++cell)
+        EXPECT_EQ(tagOf(form.Picture1(cell).Picture()), "tower#" + std::to_string(shuffled[cell])) << cell;
+}
+
 TEST_F(ShuffleTest, ASecondPressStartsAgainFromTheSolvedOrder) {
     shuffle(ShuffleLevel::Squire, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
     const auto first = cells();
@@ -100,6 +114,29 @@ TEST_F(ShuffleTest, AFailedRebuildLeavesShufflingOffAndIsShownAsSorry) {
     form.PickBuiltInPicture();
     form.Command1_Click();  // sounds work again
     EXPECT_EQ(platform.waveNames().back(), "but");
+}
+
+// Tells the order of the generator's calls: R for a reseed, D for a draw.
+class CallOrderRandom : public RandomSource {
+public:
+    float Rnd() override {
+        calls += 'D';
+        return 0.5f;
+    }
+    void Randomize() override { calls += 'R'; }
+    std::string calls;
+};
+
+TEST(ShuffleDrawTest, EveryLineReseedsFromTheClockAndThenDraws) {
+    FakePlatform platform;
+    CallOrderRandom random;
+    Form1 form(platform, random);
+    form.Form_Load();
+    random.calls.clear();
+    form.raiseClick(form.Command(22));
+    std::string reseedThenDraw;
+    for (int line = 0; line < 10; ++line) reseedThenDraw += "RD";
+    EXPECT_EQ(random.calls, reseedThenDraw);
 }
 
 }  // namespace

@@ -80,6 +80,23 @@ TEST_F(StartUpTest, ControlsStandAtTheirStoredPlacesInCreationOrder) {
     EXPECT_EQ(form.caption, "Quillorn V1.0 - Courtesy of quillorn.example.org");
 }
 
+// The stored tab indexes number the 58 controls 0 to 57, each once, in this order.
+TEST_F(StartUpTest, TabIndexesAreTheStoredOnes) {
+    std::vector<const Control*> tabOrder{&form.Command(1)};
+    for (int index = 0; index < 25; ++index) tabOrder.push_back(&form.Picture1(index));
+    tabOrder.push_back(&form.Command(2));
+    tabOrder.push_back(&form.Picture2());
+    for (int number = 3; number <= 25; ++number) tabOrder.push_back(&form.Command(number));
+    for (const char* name : {"Picture3", "Picture4", "Label1", "Label2", "Command26", "Picture5", "Picture6"})
+        tabOrder.push_back(&form.control(name));
+
+    ASSERT_EQ(tabOrder.size(), form.controls().size());
+    for (std::size_t tab = 0; tab < tabOrder.size(); ++tab) {
+        const Control& control = *tabOrder[tab];
+        EXPECT_EQ(control.tabIndex, static_cast<int>(tab)) << control.name() << " " << control.index();
+    }
+}
+
 TEST_F(StartUpTest, EdgeButtonsWorkOnTheEmptyBoardAndTheFirstRebuildClearsTheHiddenCount) {
     click(2);
     click(13);

@@ -74,6 +74,29 @@ TEST_F(MirrorTest, ARightPressOnResetDrawsWithoutRebuilding) {
     EXPECT_EQ(form.Picture1(0).Picture(), tile0);
 }
 
+// RESET has the focus at start. Worked from the keyboard it only clicks: the board is
+// rebuilt from the picture drawn at start-up, and no new picture is drawn.
+class ResetKeyTest : public MirrorTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(ResetKeyTest, RebuildsWithoutDrawing) {
+    QWidget& reset = widget(form.Command(1));
+    const PicturePtr startUpPicture = form.PictureClip1().picture();
+    random.numbers = {0.9f};
+    form.Moves = 5;
+    ASSERT_EQ(QApplication::focusWidget(), &reset);
+    QTest::keyClick(&reset, GetParam());
+    EXPECT_EQ(form.Moves, 0);
+    EXPECT_FALSE(form.Picture4().Visible());
+    EXPECT_EQ(random.draws, 1);
+    EXPECT_EQ(form.PictureClip1().picture(), startUpPicture);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpaceAndEnter, ResetKeyTest, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter),
+                         [](const auto& key) {
+                             if (key.param == Qt::Key_Space) return "Space";
+                             return key.param == Qt::Key_Return ? "Return" : "Enter";
+                         });
+
 TEST_F(DropTest, AFileDroppedOnTheTitleOrATileBecomesThePuzzlePicture) {
     drop(widget(form.Picture4()), writePicture("first.png", 200, 100));
     EXPECT_EQ(form.PictureClip1().picture()->widthPixels(), 200);
