@@ -25,10 +25,12 @@ work=$(mktemp -d)
 app=""
 source=""
 xvfb=""
+window=""
 trap 'kill $app $source $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
     echo "$1" >&2
+    [ -z "$window" ] || echo "the window is at $(geometry)" >&2
     for log in app source xvfb; do
         [ -s "$work/$log.log" ] && { echo "--- $log.log" >&2; tail -n 20 "$work/$log.log" >&2; }
     done
@@ -55,7 +57,8 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
 # A sanitizer build reports at exit; only the program's own leaks count.
-LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_AUDIODRIVER=dummy "$program" >"$work/app.log" 2>&1 &
+LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_AUDIODRIVER=dummy \
+    "$program" >"$work/app.log" 2>&1 &
 app=$!
 
 # The game window once the X server shows it (an unmapped window takes no clicks).
@@ -71,14 +74,7 @@ geometry() {
 }
 
 has_geometry() { [ "$(geometry)" = "$1" ]; }
-
-expect_geometry() {
-    deadline=$(($(date +%s) + bound_seconds))
-    until has_geometry "$1"; do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "window at $(geometry), expected $1"
-        sleep 0.05
-    done
-}
+expect_geometry() { wait_for "the window at $1" has_geometry "$1"; }
 
 # shows AREA PICTURE SPOT: the window's AREA (WxH+X+Y) holds, pixel for pixel, the
 # same-sized area of PICTURE at SPOT (+X+Y).
