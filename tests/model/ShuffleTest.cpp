@@ -127,7 +127,7 @@ public:
     std::string calls;
 };
 
-TEST(ShuffleDrawTest, EveryLineReseedsFromTheClockAndThenDraws) {
+TEST(ShuffleDrawTest, EveryLineReseedsTheGeneratorBeforeItsDraw) {
     FakePlatform platform;
     CallOrderRandom random;
     Form1 form(platform, random);
