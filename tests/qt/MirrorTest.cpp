@@ -89,6 +89,13 @@ TEST_P(ResetKeyTest, RebuildsWithoutDrawing) {
     EXPECT_FALSE(form.Picture4().Visible());
     EXPECT_EQ(random.draws, 1);
     EXPECT_EQ(form.PictureClip1().picture(), startUpPicture);
+    // The window stays mapped through the rebuild, so RESET keeps the focus for the next key.
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &reset);
+    form.Moves = 3;
+    QTest::keyClick(&reset, GetParam());
+    EXPECT_EQ(form.Moves, 0);
+    EXPECT_EQ(random.draws, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SpaceAndEnter, ResetKeyTest, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter),
