@@ -13,17 +13,16 @@ build: setup
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
-# Why the game cannot show, if it cannot: expanded only as `run` starts, after the set-up.
-display_problem = $(if $(WAYLAND_DISPLAY),,$(if $(DISPLAY),$(if $(shell xdpyinfo >/dev/null 2>&1 && echo up),,\
-	The display $(DISPLAY) does not answer),No display to show the game on))
-xvfb_hint = to try the game without one: xvfb-run -a -s '-screen 0 1024x768x24' make run
-
-# The display is checked before anything is built: without one there is nothing to show.
+# The display is checked before anything is built: without one there is nothing to
+# show, and one line says so and how to try the game under Xvfb.
 run: setup
-	$(if $(display_problem),$(error $(strip $(display_problem)); $(xvfb_hint)))
-	@cmake --preset default >/dev/null
-	@cmake --build --preset default -j $(JOBS) --target quillorn
-	@./build/quillorn
+	@if [ -z "$${WAYLAND_DISPLAY:-}" ] && ! { [ -n "$${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then \
+		echo "No display to show the game on$${DISPLAY:+ ($$DISPLAY does not answer)}; to try it without one: xvfb-run -a -s '-screen 0 1024x768x24' make run"; \
+	else \
+		cmake --preset default >/dev/null && \
+		cmake --build --preset default -j $(JOBS) --target quillorn && \
+		./build/quillorn; \
+	fi
 
 # The whole suite, then once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # On a terminal ctest keeps its progress on one line and ends with its summary.
