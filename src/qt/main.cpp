@@ -4,6 +4,7 @@
 #include "platform/SeededRandom.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
+#include "qt/QtPictureLoader.h"
 #include "qt/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
@@ -18,5 +19,6 @@ int main(int argc, char* argv[]) {
     quillorn::QtPlatform platform;
     quillorn::Form1 form(platform, random);
     const auto window = platform.showStartUpForm(form);
+    quillorn::prepareDecoderAfterFirstPaint(*window);
     return QApplication::exec();
 }
