@@ -195,7 +195,7 @@ DecodedPicture PictureDecoder::decode(int file) {
     end(process);
     busy_ = false;
     // The next decoder starts once this drop has had its turn.
-    if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [this] { prepare(); });
+    QTimer::singleShot(0, &lifetime_, [this] { prepare(); });
     return result;
 }
 

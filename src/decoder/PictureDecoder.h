@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <QImage>
+#include <QObject>
 #include <chrono>
 #include <string>
 
@@ -49,6 +50,7 @@ private:
     Process ready_;
     bool busy_ = false;
     long lastPeakKilobytes_ = 0;
+    QObject lifetime_;  // ends the calls queued for this decoder with it
 };
 
 }  // namespace quillorn
