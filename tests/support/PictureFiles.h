@@ -43,10 +43,11 @@ inline QByteArray pngHeader(std::uint32_t width, std::uint32_t height, char bitD
 }
 
 // The chunks of a valid PNG of one grey, rows compressed as they are made, so that
-// even the largest picture takes little memory here.
+// even the largest picture takes little memory here. Bytes per pixel: 2 grey and
+// alpha, 3 RGB, 4 RGBA, 8 RGBA of 16 bits.
 inline QByteArray pngChunks(std::uint32_t width, std::uint32_t height, int bytesPerPixel = 3) {
     const char bitDepth = bytesPerPixel == 8 ? 16 : 8;
-    const char colourType = bytesPerPixel == 3 ? 2 : 6;
+    const char colourType = bytesPerPixel == 2 ? 4 : bytesPerPixel == 3 ? 2 : 6;
     QByteArray row(1 + static_cast<qsizetype>(width) * bytesPerPixel, '\x70');
     row[0] = '\0';  // no filter
     z_stream stream{};
@@ -145,6 +146,60 @@ inline QByteArray mngHidingAHugePicture() {
     return QByteArray("\x8aMNG\r\n\x1a\n", 8) + chunk("MHDR", header) + pngHeader(30000, 30000) +
            chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", QByteArray()) +
            chunk("MEND", QByteArray());
+}
+
+// The picture with its stored size replaced, where the format keeps it in a fixed place.
+inline QByteArray withJpegSize(QByteArray jpeg, std::uint16_t width, std::uint16_t height) {
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    if (frame < 0) return jpeg;
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+inline QByteArray withBmpSize(QByteArray bmp, std::uint32_t width, std::uint32_t height) {
+    for (int byte = 0; byte < 4; ++byte) {
+        bmp[18 + byte] = static_cast<char>((width >> (8 * byte)) & 0xFF);
+        bmp[22 + byte] = static_cast<char>((height >> (8 * byte)) & 0xFF);
+    }
+    return bmp;
+}
+
+// A lossy WebP keeps 14 bits of each side in its key-frame header.
+inline QByteArray withWebpSize(QByteArray webp, std::uint16_t width, std::uint16_t height) {
+    const qsizetype start = webp.indexOf(QByteArray("\x9d\x01\x2a", 3));
+    if (start < 0) return webp;
+    webp[start + 3] = static_cast<char>(width & 0xFF);
+    webp[start + 4] = static_cast<char>(width >> 8);
+    webp[start + 5] = static_cast<char>(height & 0xFF);
+    webp[start + 6] = static_cast<char>(height >> 8);
+    return webp;
+}
+
+// A GIF whose screen and only frame claim the size, with one pixel of data.
+inline QByteArray gifClaiming(std::uint16_t width, std::uint16_t height) {
+    QByteArray bytes = gif(1, 1);
+    for (const qsizetype at : {qsizetype{6}, bytes.indexOf(',') + 5}) {
+        bytes[at] = static_cast<char>(width & 0xFF);
+        bytes[at + 1] = static_cast<char>(width >> 8);
+        bytes[at + 2] = static_cast<char>(height & 0xFF);
+        bytes[at + 3] = static_cast<char>(height >> 8);
+    }
+    return bytes;
+}
+
+// An EXIF block saying "turn a quarter clockwise to show", put after the JPEG's start.
+inline QByteArray withExifQuarterTurn(const QByteArray& jpeg) {
+    const QByteArray exif("\xff\xe1\x00\x22"
+                          "Exif\0\0"
+                          "MM\0\x2a\0\0\0\x08"
+                          "\0\x01"
+                          "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
+                          "\0\0\0\0",
+                          36);
+    return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
 }  // namespace quillorn::testing
