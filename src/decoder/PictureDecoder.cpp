@@ -230,6 +230,7 @@ void PictureDecoder::end(Process& process) {
     rusage usage{};
     while (::wait4(process.pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    lastProcess_ = process.pid;
     lastPeakKilobytes_ = usage.ru_maxrss;
     ::close(process.socket);
     process = Process{};

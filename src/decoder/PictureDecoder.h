@@ -33,7 +33,9 @@ public:
     // Decodes the open file; the caller keeps the descriptor. Never throws.
     DecodedPicture decode(int file);
 
-    // The peak memory of the last decoder that ended, as the kernel counted it.
+    // The last decoder that ended: its process, now reaped, and its peak memory as
+    // the kernel counted it.
+    pid_t lastProcess() const { return lastProcess_; }
     long lastPeakKilobytes() const { return lastPeakKilobytes_; }
     bool busy() const { return busy_; }
 
@@ -49,6 +51,7 @@ private:
     std::chrono::milliseconds timeBound_;
     Process ready_;
     bool busy_ = false;
+    pid_t lastProcess_ = -1;
     long lastPeakKilobytes_ = 0;
     QObject lifetime_;  // ends the calls queued for this decoder with it
 };

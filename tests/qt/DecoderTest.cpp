@@ -4,7 +4,7 @@
 // and no decoder outlives its file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -27,7 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 using decoder::DecodeStatus;
 
-bool noChildProcessLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+// Gone and reaped: not even a zombie is left.
+bool ended(const PictureDecoder& decoder) {
+    return decoder.lastProcess() > 0 && ::kill(decoder.lastProcess(), 0) == -1 && errno == ESRCH;
+}
 
 class DecoderTest : public ::testing::Test {
 protected:
@@ -85,7 +88,7 @@ TEST_F(DecoderTest, AFileThatNeverEndsDecodingIsCutOffWhileTheWindowPaintsAndTak
     const DecodedPicture result = decoder.decode(openFile(testing::mngEndlessLoop()));
     EXPECT_EQ(result.status, DecodeStatus::Unreadable);
     EXPECT_EQ(result.reason, "The picture took too long to decode.");
-    EXPECT_TRUE(noChildProcessLeft());
+    EXPECT_TRUE(ended(decoder));
     EXPECT_GT(window.paints, paintsBefore);
     EXPECT_EQ(window.presses, 0);
     EXPECT_EQ(nested.reason, "Another picture is being decoded.");
@@ -101,17 +104,23 @@ TEST_F(DecoderTest, AFileThatAsksForTooMuchMemoryIsRefusedWithoutGettingIt) {
     const DecodedPicture result = decoder.decode(openFile(testing::mngHidingAHugePicture()));
     EXPECT_EQ(result.status, DecodeStatus::Unreadable);
     EXPECT_LT(decoder.lastPeakKilobytes(), 200 * 1024);  // the picture alone would need 3.4 GiB
-    EXPECT_TRUE(noChildProcessLeft());
+    EXPECT_TRUE(ended(decoder));
 }
 
 TEST_F(DecoderTest, AMissingOrFailingDecoderGivesNoPicture) {
-    for (const char* broken : {"/nonexistent/quillorn-decoder", "/bin/true", "/usr/bin/sort"}) {
-        SCOPED_TRACE(broken);
-        PictureDecoder decoder(broken, 1s);
+    struct Broken {
+        const char* program;
+        bool starts;
+    };
+    // Missing; ending at once; reading the request and never answering.
+    for (const Broken& broken : {Broken{"/nonexistent/quillorn-decoder", false}, Broken{"/bin/true", true},
+                                 Broken{"/usr/bin/sort", true}}) {
+        SCOPED_TRACE(broken.program);
+        PictureDecoder decoder(broken.program, 1s);
         const DecodedPicture result = decoder.decode(openFile(testing::png(20, 20)));
         EXPECT_EQ(result.status, DecodeStatus::Unreadable);
         EXPECT_TRUE(result.image.isNull());
-        EXPECT_TRUE(noChildProcessLeft());
+        EXPECT_EQ(ended(decoder), broken.starts);
     }
 }
 

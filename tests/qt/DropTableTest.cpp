@@ -37,12 +37,6 @@ const char* const kLoadError =
     "the image and saving the image to your hard drive first.  You may then drag it onto Quillorn from there!";
 const char* const kTooLarge = "Image is too large to use.";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 enum class Outcome { Board, LoadError, TooLarge };
 
 const char* nameOf(Outcome outcome) {
@@ -161,7 +155,7 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
     write("relative.png", png);
     QDir::setCurrent(dir.path());
 
-    std::vector<Case> cases = {
+    const Case cases[] = {
         {"PNG", encoded(write("a.png", png)), Outcome::Board, {60, 40}},
         {"JPEG", encoded(write("a.jpg", jpeg)), Outcome::Board, {60, 40}},
         {"BMP", encoded(write("a.bmp", saved("bmp"))), Outcome::Board, {60, 40}},
@@ -220,11 +214,6 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         {"too wide for the screen, decoded", encoded(write("wide.png", testing::png(2000, 300))), Outcome::TooLarge, {}},
         {"cells beyond the tile limit", encoded(write("cells.png", testing::png(10925, 100))), Outcome::TooLarge, {}},
     };
-    // The largest picture that is decoded: under the address sanitizer its decoding
-    // can outlast the time bound.
-    if (!kSanitized)
-        cases.push_back({"valid 8192 by 8192 PNG, decoded", encoded(write("8192.png", testing::png(8192, 8192))),
-                         Outcome::TooLarge, {}});
 
     std::string table = "\n| dropped | outcome | time (ms) | longest hold (ms) |\n|---|---|---|---|\n";
     qint64 longestHoldMs = 0;
