@@ -67,9 +67,10 @@ void startPoolThreads() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
     pool->setMaxThreadCount(kPoolThreads);
-    QSemaphore arrived, leave;
+    // Static: a task may still be inside leave.acquire() when this function returns.
+    static QSemaphore arrived, leave;
     for (int thread = 0; thread < kPoolThreads; ++thread)
-        pool->start([&] {
+        pool->start([] {
             arrived.release();
             leave.acquire();
         });

@@ -12,12 +12,6 @@
 namespace quillorn::decoder {
 namespace {
 
-#ifdef QUILLORN_NO_ADDRESS_LIMIT
-constexpr bool kBoundAddressSpace = false;
-#else
-constexpr bool kBoundAddressSpace = true;
-#endif
-
 void limit(int resource, rlim_t value) {
     const rlimit bound{value, value};
     if (::setrlimit(resource, &bound) != 0) std::abort();  // a decoder without its bounds must not run
@@ -61,7 +55,7 @@ bool installFilter() {
 }  // namespace
 
 bool enterSandbox(const SandboxLimits& limits) {
-    if (kBoundAddressSpace) limit(RLIMIT_AS, limits.addressSpaceBytes);
+    limit(RLIMIT_AS, limits.addressSpaceBytes);
     limit(RLIMIT_CPU, limits.cpuSeconds);
     limit(RLIMIT_NOFILE, limits.openFiles);
     limit(RLIMIT_FSIZE, 0);

@@ -19,8 +19,7 @@ constexpr SandboxLimits kDecoderLimits{std::uint64_t{1536} << 20, 6, 16};
 // Bounds this process for the rest of its life: resource limits, then a system-call
 // filter that allows only computing, memory, threads and the descriptors it
 // already holds: no opening files, no sockets, no programs, no new processes.
-// Returns false when the kernel takes no filter (the limits still hold). Builds
-// with the address sanitizer, which reserves terabytes, set no address-space bound.
+// Returns false when the kernel takes no filter (the limits still hold).
 bool enterSandbox(const SandboxLimits& limits);
 
 }  // namespace quillorn::decoder

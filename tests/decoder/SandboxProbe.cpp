@@ -1,9 +1,7 @@
 // Enters the decoder's sandbox, then tries one thing that the sandbox forbids, and
-// prints "refused" when the attempt fails. Prints "unbounded" for the memory
-// attempt in a build that sets no address-space bound.
+// prints "refused" when the attempt fails.
 // Usage: sandbox_probe write-file|read-file|delete-file|open-socket|run-program|start-process|allocate [PATH]
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,12 +43,6 @@ bool attempt(const std::string& action, const char* path) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     quillorn::decoder::enterSandbox(quillorn::decoder::kDecoderLimits);
-    rlimit addressSpace{};
-    ::getrlimit(RLIMIT_AS, &addressSpace);
-    if (std::string(argv[1]) == "allocate" && addressSpace.rlim_cur == RLIM_INFINITY) {
-        std::puts("unbounded");
-        return 0;
-    }
     std::puts(attempt(argv[1], argc > 2 ? argv[2] : "") ? "done" : "refused");
     return 0;
 }

@@ -143,9 +143,7 @@ TEST_F(DecoderTest, TheSandboxForbidsFilesSocketsProgramsProcessesAndMemory) {
         QProcess probe;
         probe.start(QStringLiteral(QUILLORN_SANDBOX_PROBE), {QString::fromLatin1(attempt.action), attempt.path});
         ASSERT_TRUE(probe.waitForFinished(30000));
-        const QByteArray said = probe.readAllStandardOutput().trimmed();
-        if (said == "unbounded") continue;  // sanitizer builds set no address-space bound
-        EXPECT_EQ(said, "refused");
+        EXPECT_EQ(probe.readAllStandardOutput().trimmed(), "refused");
     }
     EXPECT_FALSE(QFile::exists(fresh));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
