@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
@@ -72,11 +73,13 @@ TEST_F(DecoderTest, AFileThatNeverEndsDecodingIsCutOffWhileTheWindowPaintsAndTak
     window.resize(50, 50);
     window.show();
     int paintsBefore = 0;
+    bool busyCursor = false;
     DecodedPicture nested;
     QTimer during;
     during.setSingleShot(true);
     QObject::connect(&during, &QTimer::timeout, [&] {
         paintsBefore = window.paints;
+        busyCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
         window.update();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -90,6 +93,8 @@ TEST_F(DecoderTest, AFileThatNeverEndsDecodingIsCutOffWhileTheWindowPaintsAndTak
     EXPECT_EQ(result.reason, "The picture took too long to decode.");
     EXPECT_TRUE(ended(decoder));
     EXPECT_GT(window.paints, paintsBefore);
+    EXPECT_TRUE(busyCursor);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(window.presses, 0);
     EXPECT_EQ(nested.reason, "Another picture is being decoded.");
     EXPECT_FALSE(decoder.busy());

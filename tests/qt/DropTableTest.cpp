@@ -27,6 +27,7 @@
 #include "platform/SeededRandom.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
+#include "qt/QtPictureLoader.h"
 #include "qt/QtPlatform.h"
 
 namespace quillorn {
@@ -50,9 +51,23 @@ const char* nameOf(Outcome outcome) {
 
 QByteArray encoded(const QByteArray& path) { return "file://" + path.toPercentEncoding("/"); }
 
+// Whether a decoder started by this process waits in its sandbox for the next file,
+// as one does once a user drops again.
+bool decoderWaits() {
+    const QString parent = QString::number(::getpid());
+    for (const QString& process : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = status.readAll();
+        if (text.contains("\nPPid:\t" + parent.toLatin1() + "\n") && text.contains("\nSeccomp:\t2\n")) return true;
+    }
+    return false;
+}
+
 class DropTableTest : public ::testing::Test {
 protected:
     DropTableTest() : form(platform, random), window(platform.showStartUpForm(form)) {
+        prepareDecoderAfterFirstPaint(*window);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // Every message box is answered as soon as it is active, and remembered.
         boxCloser.setInterval(2);
@@ -226,6 +241,7 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         const PicturePtr tile = form.Picture1(0).Picture();
         const QRect geometry = window->geometry();
         messages.clear();
+        EXPECT_TRUE(QTest::qWaitFor(decoderWaits, 10000));
 
         longestGapMs = 0;
         sinceBeat.start();
