@@ -4,9 +4,9 @@
 // of its memory and time before it reads a byte of the untrusted file.
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -21,6 +21,7 @@
 #include <string>
 
 #include "decoder/DecodeProtocol.h"
+#include "decoder/DescriptorChannel.h"
 #include "decoder/FileCompleteness.h"
 #include "decoder/Sandbox.h"
 
@@ -78,39 +79,16 @@ void startPoolThreads() {
     leave.release(kPoolThreads);
 }
 
+// Waits for the game's one request and the file that comes with it.
 int receiveFile() {
-    std::uint8_t request = 0;
-    iovec data{&request, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (::recvmsg(kChannelDescriptor, &message, MSG_CMSG_CLOEXEC) != 1 || request != kDecodeRequest) return -1;
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
-    if (!header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) return -1;
+    pollfd request{kChannelDescriptor, POLLIN, 0};
+    if (::poll(&request, 1, -1) != 1) return -1;
+    std::uint8_t marker = 0;
     int file = -1;
-    std::memcpy(&file, CMSG_DATA(header), sizeof file);
-    return file;
-}
-
-void answer(const DecodeAnswer& result, int memoryFile) {
-    iovec data{const_cast<DecodeAnswer*>(&result), sizeof result};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    if (memoryFile >= 0) {
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(header), &memoryFile, sizeof memoryFile);
-    }
-    ::sendmsg(kChannelDescriptor, &message, MSG_NOSIGNAL);
+    if (!receiveMessage(kChannelDescriptor, &marker, sizeof marker, file)) return -1;
+    if (marker == kDecodeRequest) return file;
+    if (file >= 0) ::close(file);
+    return -1;
 }
 
 DecodeAnswer refusal(DecodeStatus status, const std::string& reason) {
@@ -187,6 +165,6 @@ int main() {
     const int file = receiveFile();
     if (file < 0) ::_exit(0);  // the game closed the socket: nothing to decode
     const DecodeAnswer result = decode(file, memoryFile);
-    answer(result, result.status == DecodeStatus::Decoded ? memoryFile : -1);
+    sendMessage(kChannelDescriptor, &result, sizeof result, result.status == DecodeStatus::Decoded ? memoryFile : -1);
     ::_exit(0);
 }

@@ -15,8 +15,9 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <cstring>
 #include <utility>
+
+#include "decoder/DescriptorChannel.h"
 
 extern char** environ;
 
@@ -94,24 +95,9 @@ QImage mapPixels(const DecodeAnswer& answer, int memoryFile) {
 
 DecodedPicture readAnswer(int socket) {
     DecodeAnswer answer;
-    iovec data{&answer, sizeof answer};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t received = ::recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
     int memoryFile = -1;
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); received > 0 && header;
-         header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS && memoryFile < 0)
-            std::memcpy(&memoryFile, CMSG_DATA(header), sizeof memoryFile);
-    }
-    if (received != static_cast<ssize_t>(sizeof answer) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
-        if (memoryFile >= 0) ::close(memoryFile);
+    if (!decoder::receiveMessage(socket, &answer, sizeof answer, memoryFile))
         return unreadable("The picture decoder ended without an answer.");
-    }
     answer.reason[sizeof answer.reason - 1] = '\0';
     DecodedPicture result{answer.status, QImage(), answer.reason};
     if (answer.status == DecodeStatus::Decoded) {
@@ -171,22 +157,9 @@ DecodedPicture PictureDecoder::decode(int file) {
     busy_ = true;
     Process process = std::exchange(ready_, Process{});
 
-    std::uint8_t request = decoder::kDecodeRequest;
-    iovec data{&request, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &file, sizeof file);
-
     DecodedPicture result;
-    if (::sendmsg(process.socket, &message, MSG_NOSIGNAL) != 1)
+    const std::uint8_t request = decoder::kDecodeRequest;
+    if (!decoder::sendMessage(process.socket, &request, sizeof request, file))
         result = unreadable("The picture decoder is gone.");
     else if (!waitForAnswer(process.socket))
         result = unreadable("The picture took too long to decode.");
