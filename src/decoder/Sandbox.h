@@ -13,8 +13,9 @@ struct SandboxLimits {
 // The decoder's bounds. The address space holds the libraries (about 220 MiB), a
 // 16-bit picture of the largest size in the reader's format, its conversion, the
 // memory file, and the codec's own buffers (a progressive JPEG keeps all its
-// coefficients). The game ends a decoder after 5 s; the CPU bound backs that up.
-constexpr SandboxLimits kDecoderLimits{std::uint64_t{1536} << 20, 6, 16};
+// coefficients). The game ends a decoder after 5 s; the CPU bound only backs that up,
+// and counts every thread, so it is higher.
+constexpr SandboxLimits kDecoderLimits{std::uint64_t{1536} << 20, 10, 16};
 
 // Bounds this process for the rest of its life: resource limits, then a system-call
 // filter that allows only computing, memory, threads and the descriptors it
