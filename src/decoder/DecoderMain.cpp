@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "decoder/DecodeProtocol.h"
 #include "decoder/DescriptorChannel.h"
@@ -98,18 +99,53 @@ DecodeAnswer refusal(DecodeStatus status, const std::string& reason) {
     return result;
 }
 
-// Copies the pixels into the memory file and seals it, so that the game can map it
-// knowing that its size and content stay as they are.
-bool publish(const QImage& image, int memoryFile) {
-    const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
-    void* mapped = ::mmap(nullptr, bytes, PROT_WRITE, MAP_SHARED, memoryFile, 0);
-    if (mapped == MAP_FAILED) return false;
+// The memory file, mapped as a picture of the declared size in the reader's format,
+// so that a reader that fills the picture it is given writes straight into it.
+class Canvas {
+public:
+    Canvas(int memoryFile, QSize size, QImage::Format format) : bytes_(static_cast<std::size_t>(size.width()) * 4 * static_cast<std::size_t>(size.height())) {
+        if (size.isValid() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied))
+            address_ = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, memoryFile, 0);
+        if (address_ != MAP_FAILED)
+            image = QImage(static_cast<uchar*>(address_), size.width(), size.height(), size.width() * 4, format);
+    }
+    ~Canvas() { release(); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool holds(const QImage& picture) const {
+        return address_ != MAP_FAILED && picture.constBits() == address_ && picture.bytesPerLine() == picture.width() * 4;
+    }
+    // No writable mapping may remain when the file is sealed.
+    void release() {
+        image = QImage();
+        if (address_ != MAP_FAILED) ::munmap(address_, bytes_);
+        address_ = MAP_FAILED;
+    }
+
+    QImage image;
+
+private:
+    std::size_t bytes_;
+    void* address_ = MAP_FAILED;
+};
+
+// Puts the pixels into the memory file, unless they are there already, and seals it,
+// so that the game can map it knowing that its size and content stay as they are.
+bool publish(const QImage& image, Canvas& canvas, int memoryFile) {
     const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
-    for (int row = 0; row < image.height(); ++row)
-        std::memcpy(static_cast<char*>(mapped) + rowBytes * static_cast<std::size_t>(row), image.constScanLine(row),
-                    rowBytes);
-    ::munmap(mapped, bytes);
-    return ::ftruncate(memoryFile, static_cast<off_t>(rowBytes * static_cast<std::size_t>(image.height()))) == 0 &&
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(image.height());
+    if (!canvas.holds(image)) {
+        canvas.release();
+        void* mapped = ::mmap(nullptr, bytes, PROT_WRITE, MAP_SHARED, memoryFile, 0);
+        if (mapped == MAP_FAILED) return false;
+        for (int row = 0; row < image.height(); ++row)
+            std::memcpy(static_cast<char*>(mapped) + rowBytes * static_cast<std::size_t>(row), image.constScanLine(row),
+                        rowBytes);
+        ::munmap(mapped, bytes);
+    }
+    canvas.release();
+    return ::ftruncate(memoryFile, static_cast<off_t>(bytes)) == 0 &&
            ::fcntl(memoryFile, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
 }
 
@@ -125,7 +161,8 @@ DecodeAnswer decode(int file, int memoryFile) {
     const std::string format = reader.format().toStdString();  // named before reading: afterwards it is gone
     if (declared.isValid() && std::int64_t{declared.width()} * declared.height() > kMaxPixels)
         return refusal(DecodeStatus::TooLarge, "The picture has too many pixels.");
-    QImage image;
+    Canvas canvas(memoryFile, declared, reader.imageFormat());
+    QImage image = std::move(canvas.image);  // one holder only, or the reader would copy it
     if (!reader.read(&image)) return refusal(DecodeStatus::Unreadable, reader.errorString().toStdString());
     if (!firstIncompleteWarning.empty()) return refusal(DecodeStatus::Unreadable, firstIncompleteWarning);
     if (!fileIsComplete(format, file))
@@ -139,7 +176,7 @@ DecodeAnswer decode(int file, int memoryFile) {
     result.status = DecodeStatus::Decoded;
     result.format = image.hasAlphaChannel() ? PixelFormat::Argb32Premultiplied : PixelFormat::Rgb32;
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (image.isNull() || !publish(image, memoryFile))
+    if (image.isNull() || !publish(image, canvas, memoryFile))
         return refusal(DecodeStatus::Unreadable, "The picture does not fit in the decoder's memory.");
     result.width = image.width();
     result.height = image.height();

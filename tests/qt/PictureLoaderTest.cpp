@@ -57,6 +57,10 @@ TEST_F(PictureLoaderTest, ReadsTheCommonFormatsPixelForPixel) {
         SCOPED_TRACE(lossy);
         EXPECT_EQ(loadPictureFile(writeImage((std::string("picture.") + lossy).c_str(), lossy))->widthPixels(), 60);
     }
+    // An opaque PNG is decoded straight into the memory file the game maps.
+    const QImage grey = imageOf(loadPictureFile(writeBytes("grey.png", testing::png(9, 7))));
+    EXPECT_EQ(grey.size(), QSize(9, 7));
+    EXPECT_EQ(grey.pixelColor(8, 6), QColor(0x70, 0x70, 0x70));
     // Qt reads GIF but cannot write it.
     const QImage gif = imageOf(loadPictureFile(writeBytes("picture.gif", testing::gif(7, 5))));
     EXPECT_EQ(gif.size(), QSize(7, 5));
