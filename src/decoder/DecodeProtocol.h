@@ -15,9 +15,9 @@ constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 constexpr int kMinSidePixels = 5;
 
 enum class DecodeStatus : std::uint32_t {
-    Decoded,    // the pixels come with the answer, in a sealed memory file
-    TooLarge,   // readable, but beyond kMaxPixels: refused before decoding
-    Unreadable, // not a picture, damaged, incomplete or too small
+    Decoded,     // the pixels come with the answer, in a sealed memory file
+    TooLarge,    // readable, but beyond kMaxPixels: refused before decoding
+    Unreadable,  // not a picture, damaged, incomplete or too small
 };
 
 // Pixel formats of a decoded picture, each four bytes a pixel.

@@ -37,8 +37,9 @@ constexpr int kReaderAllocationLimitMegabytes = 2 * static_cast<int>(kMaxPicture
 constexpr int kPoolThreads = 2;
 
 // Warnings that a reader gives for a file that ends before its picture does.
-constexpr const char* kIncompleteMarks[] = {"Premature end", "Corrupt JPEG data", "Read Error", "truncated",
-                                            "Truncated", "incomplete", "Incomplete"};
+constexpr const char* kIncompleteMarks[] = {
+    "Premature end", "Corrupt JPEG data", "Read Error", "truncated", "Truncated", "incomplete", "Incomplete",
+};
 
 std::string firstIncompleteWarning;
 
@@ -103,7 +104,8 @@ DecodeAnswer refusal(DecodeStatus status, const std::string& reason) {
 // so that a reader that fills the picture it is given writes straight into it.
 class Canvas {
 public:
-    Canvas(int memoryFile, QSize size, QImage::Format format) : bytes_(static_cast<std::size_t>(size.width()) * 4 * static_cast<std::size_t>(size.height())) {
+    Canvas(int memoryFile, QSize size, QImage::Format format)
+        : bytes_(static_cast<std::size_t>(size.width()) * 4 * static_cast<std::size_t>(size.height())) {
         if (size.isValid() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied))
             address_ = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, memoryFile, 0);
         if (address_ != MAP_FAILED)
@@ -114,7 +116,8 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     bool holds(const QImage& picture) const {
-        return address_ != MAP_FAILED && picture.constBits() == address_ && picture.bytesPerLine() == picture.width() * 4;
+        return address_ != MAP_FAILED && picture.constBits() == address_ &&
+               picture.bytesPerLine() == picture.width() * 4;
     }
     // No writable mapping may remain when the file is sealed.
     void release() {
@@ -188,8 +191,8 @@ DecodeAnswer decode(int file, int memoryFile) {
 
 int main() {
     using namespace quillorn::decoder;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the game
-    ::close_range(3, ~0U, 0);            // nothing of the game's but the socket
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);      // never outlives the game
+    ::close_range(3, ~0U, 0);                // nothing of the game's but the socket
     qInstallMessageHandler(collectWarning);  // the game's output stays the game's
     loadImageCodecs();
     startPoolThreads();

@@ -59,7 +59,9 @@ std::optional<std::int64_t> skipSubBlocks(const Bytes& bytes, std::int64_t offse
     }
 }
 
-std::int64_t colourTableBytes(std::uint32_t flags) { return (flags & 0x80u) ? 3 * (std::int64_t{2} << (flags & 7u)) : 0; }
+std::int64_t colourTableBytes(std::uint32_t flags) {
+    return (flags & 0x80u) ? 3 * (std::int64_t{2} << (flags & 7u)) : 0;
+}
 
 // The blocks up to the end of the first image's data.
 bool gifIsComplete(const Bytes& bytes) {
@@ -100,7 +102,8 @@ bool bmpIsComplete(const Bytes& bytes) {
     const auto compression = bytes.at(30, 4, false);
     if (!width || !height || !bitsPerPixel || !compression || (*compression != 0 && *compression != 3)) return true;
     const std::int64_t rows = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(*height)));
-    const std::int64_t rowBytes = (static_cast<std::int64_t>(static_cast<std::int32_t>(*width)) * *bitsPerPixel + 31) / 32 * 4;
+    const std::int64_t rowBytes =
+        (static_cast<std::int64_t>(static_cast<std::int32_t>(*width)) * *bitsPerPixel + 31) / 32 * 4;
     return *pixelOffset + rows * rowBytes <= bytes.size();
 }
 

@@ -19,7 +19,8 @@ bool attempt(const std::string& action, const char* path) {
     if (action == "write-file") return ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600) >= 0;
     if (action == "read-file") return ::open(path, O_RDONLY) >= 0;
     if (action == "delete-file") return ::unlink(path) == 0;
-    if (action == "open-socket") return ::socket(AF_INET, SOCK_STREAM, 0) >= 0 || ::socket(AF_UNIX, SOCK_STREAM, 0) >= 0;
+    if (action == "open-socket")
+        return ::socket(AF_INET, SOCK_STREAM, 0) >= 0 || ::socket(AF_UNIX, SOCK_STREAM, 0) >= 0;
     if (action == "run-program") {
         ::execl("/bin/true", "true", static_cast<char*>(nullptr));
         return false;  // a program that ran would have printed nothing

@@ -118,8 +118,8 @@ TEST_F(DecoderTest, AMissingOrFailingDecoderGivesNoPicture) {
         bool starts;
     };
     // Missing; ending at once; reading the request and never answering.
-    for (const Broken& broken : {Broken{"/nonexistent/quillorn-decoder", false}, Broken{"/bin/true", true},
-                                 Broken{"/usr/bin/sort", true}}) {
+    for (const Broken& broken :
+         {Broken{"/nonexistent/quillorn-decoder", false}, Broken{"/bin/true", true}, Broken{"/usr/bin/sort", true}}) {
         SCOPED_TRACE(broken.program);
         PictureDecoder decoder(broken.program, 1s);
         const DecodedPicture result = decoder.decode(openFile(testing::png(20, 20)));

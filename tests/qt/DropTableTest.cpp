@@ -42,9 +42,9 @@ enum class Outcome { Board, LoadError, TooLarge };
 
 const char* nameOf(Outcome outcome) {
     switch (outcome) {
-    case Outcome::Board: return "board";
-    case Outcome::LoadError: return "load error";
-    case Outcome::TooLarge: return "too large, built-in board";
+        case Outcome::Board: return "board";
+        case Outcome::LoadError: return "load error";
+        case Outcome::TooLarge: return "too large, built-in board";
     }
     return "";
 }
@@ -121,8 +121,8 @@ protected:
         // The drop runs from a queued call; the whole of it, boxes included, inside one pass.
         const PicturePtr before = form.PictureClip1().picture();
         const std::size_t shown = messages.size();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return messages.size() > shown || form.PictureClip1().picture() != before; }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return messages.size() > shown || form.PictureClip1().picture() != before; }, 30000));
     }
 
     bool builtIn(const PicturePtr& picture) const {
@@ -180,12 +180,18 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         {"animated GIF, first frame", encoded(write("anim.gif", animated)), Outcome::Board, {30, 20}},
         {"16-bit RGBA PNG", encoded(write("deep.png", testing::png(64, 48, 8))), Outcome::Board, {64, 48}},
         {"grey and alpha PNG", encoded(write("grey.png", testing::png(64, 48, 2))), Outcome::Board, {64, 48}},
-        {"CMYK JPEG", encoded(write("cmyk.jpg", [] {
-             QFile file(QStringLiteral(QUILLORN_TEST_PICTURES "/cmyk.jpg"));
-             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-         }())),
-         Outcome::Board, {60, 40}},
-        {"EXIF quarter turn", encoded(write("turned.jpg", testing::withExifQuarterTurn(jpeg))), Outcome::Board, {40, 60}},
+        {"CMYK JPEG",
+         encoded(write("cmyk.jpg",
+                       [] {
+                           QFile file(QStringLiteral(QUILLORN_TEST_PICTURES "/cmyk.jpg"));
+                           return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                       }())),
+         Outcome::Board,
+         {60, 40}},
+        {"EXIF quarter turn",
+         encoded(write("turned.jpg", testing::withExifQuarterTurn(jpeg))),
+         Outcome::Board,
+         {40, 60}},
         {"exactly 5 by 5", encoded(write("five.png", testing::png(5, 5))), Outcome::Board, {5, 5}},
         {"name with blanks, # and %", encoded(write("my pic #1 100%.png", png)), Outcome::Board, {60, 40}},
         {"name not UTF-8", encoded(write("caf\xe9-\xff.png", png)), Outcome::Board, {60, 40}},
@@ -194,7 +200,10 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         {"long name", encoded(write(QByteArray(240, 'n') + ".png", png)), Outcome::Board, {60, 40}},
         {"file://localhost", "file://localhost" + path("a.png").toPercentEncoding("/"), Outcome::Board, {60, 40}},
         {"symlink to a picture", encoded(path("link.png")), Outcome::Board, {60, 40}},
-        {"first of two: missing", encoded(path("missing.png")) + "\r\n" + encoded(path("a.png")), Outcome::LoadError, {}},
+        {"first of two: missing",
+         encoded(path("missing.png")) + "\r\n" + encoded(path("a.png")),
+         Outcome::LoadError,
+         {}},
 
         {"missing", encoded(path("missing.png")), Outcome::LoadError, {}},
         {"empty", encoded(write("empty.png", {})), Outcome::LoadError, {}},
@@ -213,20 +222,47 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         {"4 by 4 pixels", encoded(write("tiny.png", testing::png(4, 4))), Outcome::LoadError, {}},
         {"1 by 400 pixels", encoded(write("thin.png", testing::png(1, 400))), Outcome::LoadError, {}},
         {"MNG that loops for ever", encoded(write("loop.mng", testing::mngEndlessLoop())), Outcome::LoadError, {}},
-        {"MNG hiding 30000 by 30000", encoded(write("hidden.mng", testing::mngHidingAHugePicture())), Outcome::LoadError, {}},
+        {"MNG hiding 30000 by 30000",
+         encoded(write("hidden.mng", testing::mngHidingAHugePicture())),
+         Outcome::LoadError,
+         {}},
         {"https URL", "https://example.org/picture.png", Outcome::LoadError, {}},
         {"relative URI", "relative.png", Outcome::LoadError, {}},
-        {"file URL of another host", "file://example.org" + path("a.png").toPercentEncoding("/"), Outcome::LoadError, {}},
+        {"file URL of another host",
+         "file://example.org" + path("a.png").toPercentEncoding("/"),
+         Outcome::LoadError,
+         {}},
         {"plain text", {}, Outcome::LoadError, {}},
 
-        {"PNG bomb 30000 by 30000", encoded(write("bomb.png", testing::pngClaiming(30000, 30000))), Outcome::TooLarge, {}},
-        {"JPEG bomb 30000 by 30000", encoded(write("bomb.jpg", testing::withJpegSize(jpeg, 30000, 30000))), Outcome::TooLarge, {}},
-        {"GIF bomb 30000 by 30000", encoded(write("bomb.gif", testing::gifClaiming(30000, 30000))), Outcome::TooLarge, {}},
-        {"BMP bomb 30000 by 30000", encoded(write("bomb.bmp", testing::withBmpSize(saved("bmp"), 30000, 30000))), Outcome::LoadError, {}},  // its reader refuses the header
-        {"BMP bomb 10000 by 10000", encoded(write("bomb10k.bmp", testing::withBmpSize(saved("bmp"), 10000, 10000))), Outcome::TooLarge, {}},
-        {"WebP bomb 16000 by 16000", encoded(write("bomb.webp", testing::withWebpSize(saved("webp"), 16000, 16000))), Outcome::TooLarge, {}},
+        {"PNG bomb 30000 by 30000",
+         encoded(write("bomb.png", testing::pngClaiming(30000, 30000))),
+         Outcome::TooLarge,
+         {}},
+        {"JPEG bomb 30000 by 30000",
+         encoded(write("bomb.jpg", testing::withJpegSize(jpeg, 30000, 30000))),
+         Outcome::TooLarge,
+         {}},
+        {"GIF bomb 30000 by 30000",
+         encoded(write("bomb.gif", testing::gifClaiming(30000, 30000))),
+         Outcome::TooLarge,
+         {}},
+        {"BMP bomb 30000 by 30000",
+         encoded(write("bomb.bmp", testing::withBmpSize(saved("bmp"), 30000, 30000))),
+         Outcome::LoadError,
+         {}},  // its reader refuses the header
+        {"BMP bomb 10000 by 10000",
+         encoded(write("bomb10k.bmp", testing::withBmpSize(saved("bmp"), 10000, 10000))),
+         Outcome::TooLarge,
+         {}},
+        {"WebP bomb 16000 by 16000",
+         encoded(write("bomb.webp", testing::withWebpSize(saved("webp"), 16000, 16000))),
+         Outcome::TooLarge,
+         {}},
         {"valid 8200 by 8200 PNG", encoded(write("8200.png", testing::png(8200, 8200))), Outcome::TooLarge, {}},
-        {"too wide for the screen, decoded", encoded(write("wide.png", testing::png(2000, 300))), Outcome::TooLarge, {}},
+        {"too wide for the screen, decoded",
+         encoded(write("wide.png", testing::png(2000, 300))),
+         Outcome::TooLarge,
+         {}},
         {"cells beyond the tile limit", encoded(write("cells.png", testing::png(10925, 100))), Outcome::TooLarge, {}},
     };
 
@@ -251,27 +287,30 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         const qint64 elapsedMs = clock.elapsed();
 
         Outcome seen = Outcome::Board;
-        if (messages == std::vector<std::string>{kLoadError}) seen = Outcome::LoadError;
-        else if (messages == std::vector<std::string>{kTooLarge}) seen = Outcome::TooLarge;
-        else EXPECT_TRUE(messages.empty()) << messages.front();
+        if (messages == std::vector<std::string>{kLoadError})
+            seen = Outcome::LoadError;
+        else if (messages == std::vector<std::string>{kTooLarge})
+            seen = Outcome::TooLarge;
+        else
+            EXPECT_TRUE(messages.empty()) << messages.front();
         EXPECT_EQ(nameOf(seen), std::string(nameOf(c.expected)));
         switch (c.expected) {
-        case Outcome::Board:
-            ASSERT_TRUE(form.PictureClip1().picture());
-            EXPECT_EQ(form.PictureClip1().picture()->widthPixels(), c.board.width());
-            EXPECT_EQ(form.PictureClip1().picture()->heightPixels(), c.board.height());
-            EXPECT_EQ(form.Picture1(24).Picture()->widthPixels(), c.board.width() / 5);
-            break;
-        case Outcome::LoadError:
-            EXPECT_EQ(form.PictureClip1().picture(), picture);
-            EXPECT_EQ(form.Picture1(0).Picture(), tile);
-            EXPECT_EQ(window->geometry(), geometry);
-            break;
-        case Outcome::TooLarge:
-            EXPECT_TRUE(builtIn(form.PictureClip1().picture()));
-            EXPECT_TRUE(builtIn(form.Picture3().Picture()));
-            EXPECT_EQ(form.Picture1(0).Picture()->widthPixels(), 72);
-            break;
+            case Outcome::Board:
+                ASSERT_TRUE(form.PictureClip1().picture());
+                EXPECT_EQ(form.PictureClip1().picture()->widthPixels(), c.board.width());
+                EXPECT_EQ(form.PictureClip1().picture()->heightPixels(), c.board.height());
+                EXPECT_EQ(form.Picture1(24).Picture()->widthPixels(), c.board.width() / 5);
+                break;
+            case Outcome::LoadError:
+                EXPECT_EQ(form.PictureClip1().picture(), picture);
+                EXPECT_EQ(form.Picture1(0).Picture(), tile);
+                EXPECT_EQ(window->geometry(), geometry);
+                break;
+            case Outcome::TooLarge:
+                EXPECT_TRUE(builtIn(form.PictureClip1().picture()));
+                EXPECT_TRUE(builtIn(form.Picture3().Picture()));
+                EXPECT_EQ(form.Picture1(0).Picture()->widthPixels(), 72);
+                break;
         }
         longestHoldMs = std::max(longestHoldMs, longestGapMs);
         table += std::string("| ") + c.name + " | " + nameOf(seen) + " | " + std::to_string(elapsedMs) + " | " +

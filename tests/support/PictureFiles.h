@@ -85,8 +85,8 @@ inline QByteArray gif(std::uint16_t width, std::uint16_t height, int frames = 1)
     QByteArray bytes("GIF89a");
     appendLittleEndian16(bytes, width);
     appendLittleEndian16(bytes, height);
-    bytes.append("\x80\x00\x00", 3);                    // a two-colour table follows
-    bytes.append("\x20\x60\xa0\xff\xff\xff", 6);        // blue-grey and white
+    bytes.append("\x80\x00\x00", 3);                                  // a two-colour table follows
+    bytes.append("\x20\x60\xa0\xff\xff\xff", 6);                      // blue-grey and white
     bytes.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loops for ever
     QByteArray codes;
     std::uint32_t bits = 0;
@@ -192,13 +192,14 @@ inline QByteArray gifClaiming(std::uint16_t width, std::uint16_t height) {
 
 // An EXIF block saying "turn a quarter clockwise to show", put after the JPEG's start.
 inline QByteArray withExifQuarterTurn(const QByteArray& jpeg) {
-    const QByteArray exif("\xff\xe1\x00\x22"
-                          "Exif\0\0"
-                          "MM\0\x2a\0\0\0\x08"
-                          "\0\x01"
-                          "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
-                          "\0\0\0\0",
-                          36);
+    const QByteArray exif(
+        "\xff\xe1\x00\x22"
+        "Exif\0\0"
+        "MM\0\x2a\0\0\0\x08"
+        "\0\x01"
+        "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
+        "\0\0\0\0",
+        36);
     return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
