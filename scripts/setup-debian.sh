@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev
-libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
+libgtest-dev libgmock-dev libbenchmark-dev libseccomp-dev zlib1g-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
 sox fonts-kaushanscript fonts-dancingscript desktop-file-utils"
 
 missing=""

@@ -27,7 +27,7 @@ public:
 };
 
 // What a drop hands over: the dropped items as the platform names them
-// (local paths, or other URLs as text); empty for a drag of plain text.
+// (local paths, and an empty name for anything else); empty for a drag of plain text.
 struct DropData {
     std::vector<std::string> files;
 };

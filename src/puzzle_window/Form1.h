@@ -92,9 +92,11 @@ private:
     void shift(const char* waveName, std::int16_t start, int step);
     void rotateLine(int first, int step);
     void sizeTile(int index);
+    bool cellsFitTiles() const;
     void layOutBoard();
     void layOutWindow();
     void dropPicture(const DropData& data);
+    bool putDroppedPicture(const std::string& fileName);
 
     Platform& platform_;
     RandomSource& random_;

@@ -1,5 +1,7 @@
 // The rebuild: a fresh, solved board cut from the picture-clip component's picture,
 // with the board, the side buttons and the window laid out for its tile size.
+#include <limits>
+
 #include "forms/CheckedInt16.h"
 #include "puzzle_window/Form1.h"
 
@@ -68,6 +70,11 @@ void Form1::sizeTile(int index) {
                                       kTileTooLarge)));
     tile.setHeight(Twips(multiplyInt16(toInt16(PictureClip1().CellHeight(), kTileTooLarge), kTwipsPerPixel16,
                                        kTileTooLarge)));
+}
+
+bool Form1::cellsFitTiles() const {
+    constexpr long kLargestCell = std::numeric_limits<std::int16_t>::max() / kTwipsPerPixel16;
+    return PictureClip1().CellWidth() <= kLargestCell && PictureClip1().CellHeight() <= kLargestCell;
 }
 
 void Form1::TooBig() {

@@ -9,11 +9,11 @@
 #include <QPointer>
 #include <QStyleOptionButton>
 #include <QTimer>
-#include <QUrl>
 #include <cmath>
 
 #include "qt/QtLook.h"
 #include "qt/QtPicture.h"
+#include "qt/UriList.h"
 
 namespace quillorn {
 namespace {
@@ -73,12 +73,19 @@ void acceptDragEnter(QDragEnterEvent& event) {
     if (event.mimeData()->hasUrls() || event.mimeData()->hasText()) event.acceptProposedAction();
 }
 
+// The URI list is read as bytes: a file name need not be UTF-8. One drop at a
+// time: a drop delivered while another still runs is dropped.
 void deliverDrop(QWidget& receiver, Form& form, Control* target, QDropEvent& event) {
-    DropData data;
-    for (const QUrl& url : event.mimeData()->urls())
-        data.files.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
+    static bool dropRunning = false;
+    const QByteArray uriList = event.mimeData()->data(QStringLiteral("text/uri-list"));
+    const DropData data{namesFromUriList(std::string_view(uriList.constData(), uriList.size()))};
     event.acceptProposedAction();
-    QTimer::singleShot(0, &receiver, [&form, target, data] { form.raiseDragDrop(target, data); });
+    QTimer::singleShot(0, &receiver, [&form, target, data] {
+        if (dropRunning) return;
+        dropRunning = true;
+        form.raiseDragDrop(target, data);
+        dropRunning = false;
+    });
 }
 
 PictureBoxWidget::PictureBoxWidget(Form& form, Control& control, QWidget* parent)

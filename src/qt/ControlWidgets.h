@@ -14,8 +14,8 @@ namespace quillorn {
 // Widgets that draw one control of a window model by the drawing rules of its
 // kind, and hand its mouse, key and drop input to the model's event dispatch.
 
-// Shared drop handling: file URLs become local paths, other URLs stay text,
-// a drag of plain text carries no file name. The drop runs after the drag ends,
+// Shared drop handling: local file URLs become absolute paths, anything else an
+// empty name; a drag of plain text carries no file name. The drop runs after the drag ends,
 // so a message box it shows never holds the drag source waiting.
 void acceptDragEnter(QDragEnterEvent& event);
 void deliverDrop(QWidget& receiver, Form& form, Control* target, QDropEvent& event);

@@ -4,26 +4,52 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QImageReader>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
 #include <memory>
 
+#include "decoder/PictureDecoder.h"
 #include "forms/RunTimeError.h"
 #include "qt/QtPicture.h"
 
 namespace quillorn {
 namespace {
 
-// Well above any picture whose board fits a screen, and it stops decompression
-// bombs before they are decoded.
-constexpr int kAllocationLimitMegabytes = 256;
+using namespace std::chrono_literals;
+
+constexpr auto kDecodeTimeBound = 5s;
 
 [[noreturn]] void fail(const std::string& why) { throw RunTimeError(ErrorKind::PictureLoad, why); }
 
+PictureDecoder& gameDecoder() {
+    static PictureDecoder decoder(QCoreApplication::applicationDirPath().toStdString() + "/quillorn-decoder",
+                                  kDecodeTimeBound);
+    return decoder;
+}
+
+class FirstPaintWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { gameDecoder().prepare(); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
-PicturePtr loadPictureFile(const std::string& fileName) {
-    if (fileName.empty()) fail("No file name was given.");
+PicturePtr loadPictureFile(const std::string& fileName) { return loadPictureFile(fileName, gameDecoder()); }
+
+PicturePtr loadPictureFile(const std::string& fileName, PictureDecoder& decoder) {
+    // Never a name relative to the working directory: a URL would otherwise become one.
+    if (fileName.empty() || fileName.front() != '/') fail("Only a local file given by its full path is read.");
     // Non-blocking, so that opening a FIFO cannot wait for a writer; the type is
     // checked on the open descriptor, so the path cannot change in between.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -33,17 +59,16 @@ PicturePtr loadPictureFile(const std::string& fileName) {
         ::close(fd);
         fail("This is not a regular file.");
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fail("The file cannot be read.");
+    DecodedPicture decoded = decoder.decode(fd);
+    ::close(fd);
+    switch (decoded.status) {
+    case decoder::DecodeStatus::Decoded: return std::make_shared<QtPicture>(std::move(decoded.image));
+    case decoder::DecodeStatus::TooLarge: throw RunTimeError(ErrorKind::PictureTooLarge, decoded.reason);
+    case decoder::DecodeStatus::Unreadable: break;
     }
-    QImageReader reader(&file);
-    reader.setAllocationLimit(kAllocationLimitMegabytes);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) fail("The file is not a picture that can be read: " + reader.errorString().toStdString());
-    return std::make_shared<QtPicture>(std::move(image));
+    fail("The file is not a picture that can be read: " + decoded.reason);
 }
+
+void prepareDecoderAfterFirstPaint(QWidget& window) { window.installEventFilter(new FirstPaintWatcher(&window)); }
 
 }  // namespace quillorn

@@ -4,12 +4,24 @@
 
 #include "forms/Picture.h"
 
+class QWidget;
+
 namespace quillorn {
 
-// Reads a picture from a regular local file in any format Qt's image readers know.
-// Anything else (a directory, a FIFO, a device, a URL, a missing, unreadable or
-// corrupt file, a picture too large to decode) raises a PictureLoad error.
-// The file is only read.
+class PictureDecoder;
+
+// Reads a picture from a regular local file, given by its full path, in any format
+// Qt's image readers know. The file is opened here, only for reading, and decoded
+// in a separate bounded process (the decoder installed beside the program).
+// A picture too large to decode raises a PictureTooLarge error; anything else that
+// yields no picture (a relative path or URL, a directory, a FIFO, a device, a
+// missing, unreadable, damaged or incomplete file, a picture under 5 by 5 pixels,
+// a decoder that runs out of time or memory) raises a PictureLoad error.
 PicturePtr loadPictureFile(const std::string& fileName);
+PicturePtr loadPictureFile(const std::string& fileName, PictureDecoder& decoder);
+
+// Starts the first decoder once the window has painted, so a drop finds one waiting
+// and start-up does not wait for it.
+void prepareDecoderAfterFirstPaint(QWidget& window);
 
 }  // namespace quillorn

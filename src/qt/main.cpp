@@ -4,6 +4,7 @@
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
 #include "qt/GameApplication.h"
+#include "qt/QtPictureLoader.h"
 #include "qt/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
@@ -19,5 +20,6 @@ int main(int argc, char* argv[]) {
     quillorn::QtPlatform platform;
     quillorn::Form1 form(platform, random);
     const auto window = platform.showStartUpForm(form);
+    quillorn::prepareDecoderAfterFirstPaint(*window);
     return quillorn::GameApplication::exec();
 }

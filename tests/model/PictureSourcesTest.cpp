@@ -114,13 +114,26 @@ TEST_F(PictureSourcesTest, ATooWidePictureIsReplacedByABuiltInOneWithoutALoadErr
     EXPECT_EQ(form.Width(), 9445_tw);
 }
 
-TEST_F(PictureSourcesTest, APictureWithTooLargeCellsGivesTheLoadErrorAndStaysInTheComponent) {
-    form.raiseDragDrop(&form.Picture4(), DropData{{"/pics/huge-cells.png"}});
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].prompt, kLoadError);
-    EXPECT_EQ(tagOf(form.PictureClip1().picture()), "huge-cells");
-    EXPECT_EQ(form.Label2().Caption(), "Movements: 0");  // the rebuild's first steps took effect
-    EXPECT_FALSE(form.Picture4().Visible());
+// Neither a picture too large to decode nor one whose cells exceed the tile-size
+// limit may stay in the component, where every later rebuild would fail on it.
+TEST_F(PictureSourcesTest, APictureNoBoardCanShowIsReplacedByABuiltInOne) {
+    platform.tooLargeFiles.insert("/pics/too-large-to-decode.png");
+    for (const char* file : {"/pics/huge-cells.png", "/pics/too-large-to-decode.png"}) {
+        SCOPED_TRACE(file);
+        platform.messages.clear();
+        random.numbers = {0.2f};
+        form.raiseDragDrop(&form.Picture4(), DropData{{file}});
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].prompt, "Image is too large to use.");
+        EXPECT_EQ(form.PictureClip1().picture(), form.Picture5().Picture());
+        EXPECT_EQ(tagOf(form.Picture1(24).Picture()), "tower#24");
+        EXPECT_EQ(form.Width(), 9445_tw);
+        EXPECT_FALSE(form.Picture4().Visible());
+
+        platform.messages.clear();
+        form.Command1_Click();  // a later rebuild without a trap works
+        EXPECT_TRUE(platform.messages.empty());
+    }
 }
 
 }  // namespace

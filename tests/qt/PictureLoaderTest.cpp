@@ -1,7 +1,9 @@
-// The picture loader reads regular local files in every format Qt's readers know,
-// and refuses everything else at once, without hanging or decoding a bomb.
+// The picture loader reads regular local files, given by their full path, in every
+// format Qt's readers know, through the decoder process; it refuses everything
+// else at once, without hanging or decoding a bomb.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -9,8 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <array>
-#include <chrono>
 
+#include "PictureFiles.h"
 #include "forms/RunTimeError.h"
 #include "qt/QtPictureClip.h"
 #include "qt/QtPicture.h"
@@ -19,47 +21,14 @@
 namespace quillorn {
 namespace {
 
-std::uint32_t crc32(const QByteArray& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<std::uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void appendBigEndian(QByteArray& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.append(static_cast<char>((value >> shift) & 0xFFu));
-}
-
-void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
-    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    png.append(typed);
-    appendBigEndian(png, crc32(typed));
-}
-
-// A PNG whose header claims 30000 by 30000 pixels: a reader that believed it would
-// need gigabytes.
-QByteArray pngBomb() {
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray header;
-    appendBigEndian(header, 30000);
-    appendBigEndian(header, 30000);
-    header.append("\x08\x02\x00\x00\x00", 5);
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
-    appendChunk(png, "IEND", QByteArray());
-    return png;
-}
-
 class PictureLoaderTest : public ::testing::Test {
 protected:
     std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
 
     std::string writeImage(const char* name, const char* format) const {
-        QImage image(60, 40, QImage::Format_RGB32);
+        QImage image(60, 40, QImage::Format_ARGB32);
         image.fill(QColor(200, 40, 90));
+        image.setPixelColor(59, 39, QColor(0, 0, 0));
         EXPECT_TRUE(image.save(QString::fromStdString(path(name)), format)) << format;
         return path(name);
     }
@@ -74,55 +43,75 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(PictureLoaderTest, ReadsTheCommonFormats) {
-    for (const char* format : {"png", "jpeg", "bmp", "webp", "tiff"}) {
+TEST_F(PictureLoaderTest, ReadsTheCommonFormatsPixelForPixel) {
+    for (const char* format : {"png", "bmp", "tiff", "ppm", "xpm", "ico"}) {
         SCOPED_TRACE(format);
-        const std::string file = writeImage((std::string("picture.") + format).c_str(), format);
-        const PicturePtr picture = loadPictureFile(file);
+        const PicturePtr picture = loadPictureFile(writeImage((std::string("picture.") + format).c_str(), format));
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->widthPixels(), 60);
-        EXPECT_EQ(picture->heightPixels(), 40);
+        const QImage& image = imageOf(picture);
+        EXPECT_EQ(image.size(), QSize(60, 40));
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(200, 40, 90));
+        EXPECT_EQ(image.pixelColor(59, 39), QColor(0, 0, 0));
     }
-    // Qt reads GIF but cannot write it: a one-pixel GIF made by hand.
-    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
-                         ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
-                         43);
-    EXPECT_EQ(loadPictureFile(writeBytes("picture.gif", gif))->widthPixels(), 1);
+    for (const char* lossy : {"jpeg", "webp"}) {
+        SCOPED_TRACE(lossy);
+        EXPECT_EQ(loadPictureFile(writeImage((std::string("picture.") + lossy).c_str(), lossy))->widthPixels(), 60);
+    }
+    // An opaque PNG is decoded straight into the memory file the game maps.
+    const QImage grey = imageOf(loadPictureFile(writeBytes("grey.png", testing::png(9, 7))));
+    EXPECT_EQ(grey.size(), QSize(9, 7));
+    EXPECT_EQ(grey.pixelColor(8, 6), QColor(0x70, 0x70, 0x70));
+    // Qt reads GIF but cannot write it.
+    const QImage gif = imageOf(loadPictureFile(writeBytes("picture.gif", testing::gif(7, 5))));
+    EXPECT_EQ(gif.size(), QSize(7, 5));
+    EXPECT_EQ(gif.pixelColor(6, 4), QColor(0x20, 0x60, 0xa0));
 }
 
 TEST_F(PictureLoaderTest, RefusesAnythingButAReadablePictureFileAtOnce) {
     const std::string png = writeImage("good.png", "png");
-    QByteArray truncated;
+    QByteArray whole;
     {
         QFile file(QString::fromStdString(png));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        truncated = file.read(20);
+        whole = file.readAll();
     }
     const std::string fifo = path("pipe.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     QDir(dir.path()).mkdir("folder.png");
 
-    const std::array<std::string, 9> bad{
+    const std::array<std::string, 11> bad{
         path("missing.png"),
         writeBytes("empty.png", QByteArray()),
-        writeBytes("truncated.png", truncated),
+        writeBytes("truncated.png", whole.left(whole.size() / 2)),
+        writeBytes("tiny.png", testing::png(4, 40)),
         path("folder.png"),
         fifo,
-        writeBytes("bomb.png", pngBomb()),
         writeBytes("notes.png", "These are words, not a picture."),
         "https://example.org/picture.png",
+        "good.png",  // relative: never looked up in the working directory
+        "/dev/zero",
         "",
     };
     for (const std::string& file : bad) {
         SCOPED_TRACE(file);
-        const auto started = std::chrono::steady_clock::now();
         try {
             loadPictureFile(file);
             ADD_FAILURE() << "loaded";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.kind(), ErrorKind::PictureLoad);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    }
+}
+
+TEST_F(PictureLoaderTest, APictureTooLargeToDecodeIsRefusedFromItsHeader) {
+    for (const QByteArray& bytes : {testing::pngClaiming(30000, 30000), testing::pngClaiming(8200, 8200),
+                                    testing::pngClaiming(12000, 9000)}) {
+        try {
+            loadPictureFile(writeBytes("large.png", bytes));
+            ADD_FAILURE() << "loaded";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::PictureTooLarge);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
 
     PicturePtr LoadPicture(const std::string& fileName) override {
         ++loads;
+        if (tooLargeFiles.count(fileName)) throw RunTimeError(ErrorKind::PictureTooLarge, "too large " + fileName);
         const auto found = files.find(fileName);
         if (found == files.end()) throw RunTimeError(ErrorKind::PictureLoad, "cannot read " + fileName);
         return found->second;
@@ -102,6 +104,7 @@ public:
 
     std::map<StoredPicture, PicturePtr> stored_;
     std::map<std::string, PicturePtr> files;
+    std::set<std::string> tooLargeFiles;  // readable, but refused before decoding
     std::vector<ShownMessage> messages;
     std::function<void(const ShownMessage&)> onMessage;
     std::vector<std::string> waves;
