@@ -66,7 +66,7 @@ BENCHMARK(ModelKnight)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLORN_OFFSCREEN_CONFIG);
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("ALSA_CONFIG_PATH", QUILLORN_NULL_SOUND_DEVICE);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

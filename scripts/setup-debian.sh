@@ -3,7 +3,7 @@
 # only those that are missing. Uses sudo when not root; never asks questions.
 set -eu
 
-packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev
+packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libasound2-dev
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick"
 
 missing=""

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "qt/SdlWavePlayer.h"
+#include "sound/WavePlayer.h"
 
 class QEventLoop;
 
@@ -37,7 +37,7 @@ public:
 
 private:
     std::map<StoredPicture, PicturePtr> stored_;
-    SdlWavePlayer wavePlayer_;
+    WavePlayer wavePlayer_;
     std::map<Form*, QEventLoop*> modalLoops_;
 };
 

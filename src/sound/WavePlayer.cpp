@@ -1,0 +1,175 @@
+#include "sound/WavePlayer.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace quillorn {
+namespace {
+
+constexpr unsigned kDeviceLatencyMicroseconds = 50'000;
+constexpr unsigned kChunksPerSecond = 100;  // how soon a newer sound cuts in, at most
+
+snd_pcm_format_t alsaFormat(SampleFormat format) {
+    switch (format) {
+    case SampleFormat::Unsigned8: return SND_PCM_FORMAT_U8;
+    case SampleFormat::Signed16: return SND_PCM_FORMAT_S16_LE;
+    case SampleFormat::Signed24Packed: return SND_PCM_FORMAT_S24_3LE;
+    case SampleFormat::Signed32: return SND_PCM_FORMAT_S32_LE;
+    case SampleFormat::Float32: return SND_PCM_FORMAT_FLOAT_LE;
+    }
+    return SND_PCM_FORMAT_UNKNOWN;
+}
+
+// ALSA reports every configuration miss on standard error; a game without sound says nothing.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+bool sameLayout(const WaveSound& a, const WaveSound& b) {
+    return a.format == b.format && a.channels == b.channels && a.framesPerSecond == b.framesPerSecond;
+}
+
+}  // namespace
+
+// The ALSA device, open only while a sound plays.
+class WavePlayer::Device {
+public:
+    ~Device() { close(); }
+
+    bool isOpen() const { return pcm_ != nullptr; }
+    snd_pcm_t* pcm() const { return pcm_; }
+
+    // False when the device itself cannot be opened.
+    bool open(const std::string& name) {
+        // Non-blocking open: a device busy with another program must not hold the thread.
+        if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) {
+            pcm_ = nullptr;
+            return false;
+        }
+        snd_pcm_nonblock(pcm_, 0);
+        return true;
+    }
+
+    // Prepares the device for the sound's layout; false when it cannot play it.
+    bool prepareFor(const WaveSound& sound) {
+        if (layout_ && sameLayout(*layout_, sound)) {
+            snd_pcm_drop(pcm_);
+            return snd_pcm_prepare(pcm_) == 0;
+        }
+        layout_.reset();
+        if (snd_pcm_set_params(pcm_, alsaFormat(sound.format), SND_PCM_ACCESS_RW_INTERLEAVED, sound.channels,
+                               sound.framesPerSecond, 1, kDeviceLatencyMicroseconds) != 0)
+            return false;
+        layout_ = WaveSound{sound.format, sound.channels, sound.framesPerSecond, {}};
+        return true;
+    }
+
+    void close() {
+        if (pcm_ == nullptr) return;
+        snd_pcm_close(pcm_);
+        pcm_ = nullptr;
+        layout_.reset();
+    }
+
+private:
+    snd_pcm_t* pcm_ = nullptr;
+    std::optional<WaveSound> layout_;  // samples left empty
+};
+
+WavePlayer::WavePlayer(Alert alert, std::string device) : alert_(std::move(alert)), deviceName_(std::move(device)) {}
+
+WavePlayer::~WavePlayer() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        interrupted_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+}
+
+void WavePlayer::alert() noexcept {
+    try {
+        if (alert_) alert_();
+    } catch (...) {
+        // The alert is only a courtesy; its failure changes nothing.
+    }
+}
+
+void WavePlayer::play(const std::string& path) noexcept {
+    try {
+        if (deviceFailed_) return;  // no device: stay silent, the file is not at fault
+        std::optional<WaveSound> sound = readWaveFile(path);
+        if (!sound) {
+            alert();
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            next_ = std::move(sound);
+            interrupted_ = true;
+            if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    } catch (...) {
+        // A sound is never worth an exception in the caller.
+    }
+}
+
+void WavePlayer::run() {
+    snd_lib_error_set_handler(ignoreAlsaMessage);
+    Device device;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || next_; });
+        if (stopping_) return;
+        const WaveSound sound = std::move(*next_);
+        next_.reset();
+        interrupted_ = false;
+        lock.unlock();
+        playOut(device, sound);
+        lock.lock();
+        // Silent from here until the next play: a closed device wakes nobody.
+        if (!next_) device.close();
+    }
+}
+
+void WavePlayer::playOut(Device& device, const WaveSound& sound) {
+    if (!device.isOpen() && !device.open(deviceName_)) {
+        deviceFailed_ = true;
+        return;
+    }
+    if (!device.prepareFor(sound)) {
+        device.close();
+        return;
+    }
+    const std::size_t chunkFrames = std::max<std::size_t>(1, sound.framesPerSecond / kChunksPerSecond);
+    const std::uint8_t* frame = sound.samples.data();
+    std::size_t left = sound.frames();
+    while (left > 0) {
+        if (interrupted_) return;  // the next sound drops what is still queued
+        const auto written = snd_pcm_writei(device.pcm(), frame, std::min(left, chunkFrames));
+        if (written < 0) {
+            if (snd_pcm_recover(device.pcm(), static_cast<int>(written), 1) != 0) {
+                device.close();
+                return;
+            }
+            continue;
+        }
+        frame += static_cast<std::size_t>(written) * sound.bytesPerFrame();
+        left -= static_cast<std::size_t>(written);
+    }
+    if (waitUntilPlayed(device, sound.framesPerSecond)) snd_pcm_drain(device.pcm());
+}
+
+// Waits while the device plays what is queued; false when a newer sound or the end comes first.
+bool WavePlayer::waitUntilPlayed(Device& device, unsigned framesPerSecond) {
+    snd_pcm_sframes_t queued = 0;
+    if (snd_pcm_delay(device.pcm(), &queued) != 0 || queued < 0) queued = 0;
+    const std::chrono::microseconds playing(queued * 1'000'000LL / framesPerSecond);
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, playing, [this] { return interrupted_.load(); });
+}
+
+}  // namespace quillorn
