@@ -4,7 +4,8 @@
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libasound2-dev
-libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
+libx11-dev libxext-dev libxtst-dev python3"
 
 missing=""
 for package in $packages; do
