@@ -54,8 +54,9 @@ class Tools:
         self.bare = os.path.join(build, "bench", "bare_window")
         self.watch = os.path.join(build, "bench", "frame_watch")
         self.decode = os.path.join(build, "bench", "decode_time")
+        self.target = os.path.join(build, "bench", "drop_target")
         self.drag = os.path.join(build, "tests", "drag_source")
-        for tool in (self.game, self.bare, self.watch, self.decode, self.drag):
+        for tool in (self.game, self.bare, self.watch, self.decode, self.target, self.drag):
             if not os.access(tool, os.X_OK):
                 sys.exit(f"user_bench: {tool} is not built")
 
@@ -174,41 +175,56 @@ def make_pictures(folder):
     return paths
 
 
-def window_size(display):
+def window_size(display, pid):
+    """The client size of the program's top-level window."""
     env = dict(os.environ, DISPLAY=display)
-    window = subprocess.run(["xdotool", "search", "--name", "Quillorn V1.0"], env=env,
-                            capture_output=True, text=True).stdout.split()
-    info = subprocess.run(["xwininfo", "-id", window[0]], env=env, capture_output=True, text=True).stdout
-    return int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1))
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."], env=env,
+                             capture_output=True, text=True).stdout.split()
+    sizes = []
+    for window in windows:
+        info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True).stdout
+        sizes.append((int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1))))
+    return max(sizes, key=lambda size: size[0] * size[1])
+
+
+def drop_once(tools, screen, program, path, env):
+    """Drops the file on the program: milliseconds to the board on screen, peak MB, window size."""
+    receiver = Started(tools, screen.display, program, middle(screen, 64), env)
+    source = Started(tools, screen.display, [tools.drag, path], (20, 20, 40, 40), env)
+    try:
+        with open(f"/proc/{receiver.pid}/clear_refs", "w") as refs:
+            refs.write("5")  # the peak starts again from here
+        resident = status(receiver.pid, "VmRSS")
+        shown = float(subprocess.run(
+            [tools.watch, "drop", "60", "60", *map(str, screen.centre), *map(str, middle(screen)), MARK],
+            env=env, capture_output=True, text=True, check=True).stdout)
+        peak = (status(receiver.pid, "VmHWM") - resident) / 1024
+        return shown, peak, window_size(screen.display, receiver.pid)
+    finally:
+        source.stop()
+        receiver.stop()
 
 
 def drops(tools, rounds, folder):
+    """The game's drop against the bare decode and against a bare Qt window doing the same."""
     screen = Xvfb(*DROP_SCREEN)
     results = {}
+    env = environment(screen.display, "device")
     try:
         for _ in range(rounds):
             for path, width, height in make_pictures(folder):
-                env = environment(screen.display, "device")
-                decode = float(subprocess.run([tools.decode, path], env=env, capture_output=True, text=True,
-                                              check=True).stdout)
-                game = Started(tools, screen.display, [tools.game], middle(screen, 64), env)
-                source = Started(tools, screen.display, [tools.drag, path], (20, 20, 40, 40), env)
-                with open(f"/proc/{game.pid}/clear_refs", "w") as refs:
-                    refs.write("5")  # the peak starts again from here
-                resident = status(game.pid, "VmRSS")
-                shown = float(subprocess.run(
-                    [tools.watch, "drop", "60", "60", *map(str, screen.centre), *map(str, middle(screen)), MARK],
-                    env=env, capture_output=True, text=True, check=True).stdout)
-                peak = status(game.pid, "VmHWM") - resident
-                window = window_size(screen.display)
                 entry = results.setdefault(os.path.basename(path), {
-                    "decode": [], "shown": [], "peak": [], "picture": width * height * 4 / 2**20, "window": 0})
-                entry["decode"].append(decode)
-                entry["shown"].append(shown)
-                entry["peak"].append(peak / 1024)
+                    "decode": [], "game": [], "bare": [], "peak": [], "bare peak": [],
+                    "picture": width * height * 4 / 2**20, "window": 0})
+                entry["decode"].append(float(subprocess.run(
+                    [tools.decode, path], env=env, capture_output=True, text=True, check=True).stdout))
+                shown, peak, window = drop_once(tools, screen, [tools.game], path, env)
+                entry["game"].append(shown)
+                entry["peak"].append(peak)
                 entry["window"] = window[0] * window[1] * 4 / 2**20
-                source.stop()
-                game.stop()
+                shown, peak, _ = drop_once(tools, screen, [tools.target, f"{window[0]}x{window[1]}"], path, env)
+                entry["bare"].append(shown)
+                entry["bare peak"].append(peak)
     finally:
         screen.close()
     return results
@@ -253,12 +269,13 @@ def report_idle(counts):
 
 def report_drops(results):
     median = statistics.median
-    print("\n3. Drop to board on screen      drop      decode   ratio   peak memory  decoded+window+10%")
+    print("\n3. Drop to board on screen   game    decode  ratio   bare Qt drop  ratio   peak memory  decoded+window+10%")
     for name, entry in results.items():
-        shown, decode = median(entry["shown"]), median(entry["decode"])
+        game, decode, bare = median(entry["game"]), median(entry["decode"]), median(entry["bare"])
         bound = (entry["picture"] + entry["window"]) * 1.1
-        print(f"   {name:26} {shown:7.0f} ms {decode:7.0f} ms {shown / decode:5.2f}x"
-              f" {median(entry['peak']):8.0f} MB {bound:8.0f} MB ({median(entry['peak']) / bound:.2f}x)")
+        print(f"   {name:22} {game:6.0f} ms {decode:5.0f} ms {game / decode:5.2f}x {bare:8.0f} ms {game / bare:6.2f}x"
+              f" {median(entry['peak']):8.0f} MB {bound:8.0f} MB ({median(entry['peak']) / bound:.2f}x;"
+              f" bare Qt {median(entry['bare peak']):.0f} MB)")
 
 
 def cpu_model():
