@@ -11,6 +11,8 @@ namespace {
 
 constexpr unsigned kDeviceLatencyMicroseconds = 50'000;
 constexpr unsigned kChunksPerSecond = 100;  // how soon a newer sound cuts in, at most
+constexpr int kWaitMilliseconds = 100;      // the longest the thread waits on the device before looking up
+constexpr int kStalledWaits = 10;         // waits without progress before a sound is given up
 
 snd_pcm_format_t alsaFormat(SampleFormat format) {
     switch (format) {
@@ -42,12 +44,11 @@ public:
 
     // False when the device itself cannot be opened.
     bool open(const std::string& name) {
-        // Non-blocking open: a device busy with another program must not hold the thread.
+        // Non-blocking, open and writes alike: a busy or stuck device never holds the thread.
         if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) {
             pcm_ = nullptr;
             return false;
         }
-        snd_pcm_nonblock(pcm_, 0);
         return true;
     }
 
@@ -147,29 +148,41 @@ void WavePlayer::playOut(Device& device, const WaveSound& sound) {
     const std::size_t chunkFrames = std::max<std::size_t>(1, sound.framesPerSecond / kChunksPerSecond);
     const std::uint8_t* frame = sound.samples.data();
     std::size_t left = sound.frames();
+    int stalled = 0;
     while (left > 0) {
         if (interrupted_) return;  // the next sound drops what is still queued
-        const auto written = snd_pcm_writei(device.pcm(), frame, std::min(left, chunkFrames));
-        if (written < 0) {
-            if (snd_pcm_recover(device.pcm(), static_cast<int>(written), 1) != 0) {
-                device.close();
-                return;
-            }
+        const int ready = snd_pcm_wait(device.pcm(), kWaitMilliseconds);
+        const snd_pcm_sframes_t written = ready > 0 ? snd_pcm_writei(device.pcm(), frame, std::min(left, chunkFrames)) : ready;
+        if (written == 0 || written == -EAGAIN) {
+            if (++stalled == kStalledWaits) device.close();  // a device that takes nothing is given up
+            if (!device.isOpen()) return;
             continue;
         }
+        if (written < 0) {
+            if (snd_pcm_recover(device.pcm(), static_cast<int>(written), 1) != 0) device.close();
+            if (!device.isOpen()) return;
+            continue;
+        }
+        stalled = 0;
         frame += static_cast<std::size_t>(written) * sound.bytesPerFrame();
         left -= static_cast<std::size_t>(written);
     }
-    if (waitUntilPlayed(device, sound.framesPerSecond)) snd_pcm_drain(device.pcm());
+    waitUntilPlayed(device, sound.framesPerSecond);
 }
 
-// Waits while the device plays what is queued; false when a newer sound or the end comes first.
-bool WavePlayer::waitUntilPlayed(Device& device, unsigned framesPerSecond) {
-    snd_pcm_sframes_t queued = 0;
-    if (snd_pcm_delay(device.pcm(), &queued) != 0 || queued < 0) queued = 0;
-    const std::chrono::microseconds playing(queued * 1'000'000LL / framesPerSecond);
-    std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, playing, [this] { return interrupted_.load(); });
+// Waits while the device plays what is queued, or until a newer sound or the end comes.
+void WavePlayer::waitUntilPlayed(Device& device, unsigned framesPerSecond) {
+    // A sound shorter than the device's buffer has not started by itself.
+    if (snd_pcm_state(device.pcm()) == SND_PCM_STATE_PREPARED) snd_pcm_start(device.pcm());
+    for (int round = 0; round < kStalledWaits; ++round) {
+        snd_pcm_sframes_t queued = 0;
+        if (snd_pcm_state(device.pcm()) != SND_PCM_STATE_RUNNING || snd_pcm_delay(device.pcm(), &queued) != 0 ||
+            queued <= 0)
+            return;
+        const auto playing = std::chrono::microseconds(queued * 1'000'000LL / framesPerSecond) + std::chrono::milliseconds(1);
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, playing, [this] { return interrupted_.load(); })) return;
+    }
 }
 
 }  // namespace quillorn

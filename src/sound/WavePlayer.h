@@ -40,7 +40,7 @@ private:
 
     void run();
     void playOut(Device& device, const WaveSound& sound);
-    bool waitUntilPlayed(Device& device, unsigned framesPerSecond);
+    void waitUntilPlayed(Device& device, unsigned framesPerSecond);
     void alert() noexcept;
 
     Alert alert_;
