@@ -8,7 +8,9 @@ release of the button to the board on screen, against QImageReader's decode of t
 file, with the game's peak memory. Idle: wake-ups of the game's threads over 10 s once its
 last sound has ended. Prints medians and the ratios of the goals.
 
-Usage: user_bench.py [--build DIR] [--rounds N]
+With --previous PROGRAM, an earlier build of the game runs alongside in every part.
+
+Usage: user_bench.py [--build DIR] [--rounds N] [--parts start,idle,drop] [--previous PROGRAM]
 """
 import argparse
 import os
@@ -49,8 +51,9 @@ class Xvfb:
 
 
 class Tools:
-    def __init__(self, build):
+    def __init__(self, build, previous):
         self.game = os.path.join(build, "quillorn")
+        self.previous = previous
         self.bare = os.path.join(build, "bench", "bare_window")
         self.watch = os.path.join(build, "bench", "frame_watch")
         self.decode = os.path.join(build, "bench", "decode_time")
@@ -89,7 +92,8 @@ class Started:
     def __init__(self, tools, display, program, rectangle, environment):
         self.began = time.monotonic()
         self.watcher = subprocess.Popen([tools.watch, "start", *map(str, rectangle), *program],
-                                        env=environment, stdout=subprocess.PIPE, text=True)
+                                        env=environment, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
         pid, painted = self.watcher.stdout.readline().split()
         self.pid = int(pid)
         self.first_paint_ms = float(painted)
@@ -109,6 +113,7 @@ def environment(display, sound):
     env.setdefault("XDG_RUNTIME_DIR", RUNTIME_DIR)
     if sound == "device":
         env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "..", "tests", "sound", "null-device.conf")
+        env["SDL_AUDIODRIVER"] = "dummy"  # an earlier build played through SDL
     elif sound == "none" and os.path.exists("/dev/snd"):
         env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "no-sound-device.conf")
     return env
@@ -123,6 +128,9 @@ def start_up(tools, rounds):
     runs = {"game, sound device": ([tools.game], "device"),
             "game, no sound device": ([tools.game], "none"),
             "bare Qt window": ([tools.bare], "device")}
+    if tools.previous:
+        runs["previous game, sound device"] = ([tools.previous], "device")
+        runs["previous game, no device"] = ([tools.previous], "none")
     paint = {name: [] for name in runs}
     rss = {name: [] for name in runs}
     try:
@@ -144,10 +152,13 @@ def idle(tools):
     screen = Xvfb(*START_SCREEN)
     counts = {}
     try:
-        for name, program in (("game", tools.game), ("bare Qt window", tools.bare)):
+        programs = {"game": tools.game, "bare Qt window": tools.bare}
+        if tools.previous:
+            programs["previous game"] = tools.previous
+        for name, program in programs.items():
             started = Started(tools, screen.display, [program], middle(screen, 64),
                               environment(screen.display, "device"))
-            if name == "game":
+            if name != "bare Qt window":
                 # RESET: client 360,24 of the centred 469 by 268 window; it plays "but".
                 subprocess.run([tools.watch, "click", str(screen.centre[0] - 234 + 404),
                                 str(screen.centre[1] - 134 + 40)], env=environment(screen.display, "device"),
@@ -214,7 +225,7 @@ def drops(tools, rounds, folder):
         for _ in range(rounds):
             for path, width, height in make_pictures(folder):
                 entry = results.setdefault(os.path.basename(path), {
-                    "decode": [], "game": [], "bare": [], "peak": [], "bare peak": [],
+                    "decode": [], "game": [], "bare": [], "peak": [], "bare peak": [], "previous": [],
                     "picture": width * height * 4 / 2**20, "window": 0})
                 entry["decode"].append(float(subprocess.run(
                     [tools.decode, path], env=env, capture_output=True, text=True, check=True).stdout))
@@ -225,6 +236,8 @@ def drops(tools, rounds, folder):
                 shown, peak, _ = drop_once(tools, screen, [tools.target, f"{window[0]}x{window[1]}"], path, env)
                 entry["bare"].append(shown)
                 entry["bare peak"].append(peak)
+                if tools.previous:
+                    entry["previous"].append(drop_once(tools, screen, [tools.previous], path, env)[0])
     finally:
         screen.close()
     return results
@@ -235,9 +248,10 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--pictures", default=None, help="folder for the generated pictures")
+    parser.add_argument("--previous", default=None, help="an earlier build of the game to run alongside")
     parser.add_argument("--parts", default="start,idle,drop", help="which of start, idle and drop to run")
     args = parser.parse_args()
-    tools = Tools(os.path.abspath(args.build))
+    tools = Tools(os.path.abspath(args.build), args.previous and os.path.abspath(args.previous))
     folder = args.pictures or os.path.join(os.path.abspath(args.build), "bench", "pictures")
     os.makedirs(folder, exist_ok=True)
 
@@ -276,6 +290,9 @@ def report_drops(results):
         print(f"   {name:22} {game:6.0f} ms {decode:5.0f} ms {game / decode:5.2f}x {bare:8.0f} ms {game / bare:6.2f}x"
               f" {median(entry['peak']):8.0f} MB {bound:8.0f} MB ({median(entry['peak']) / bound:.2f}x;"
               f" bare Qt {median(entry['bare peak']):.0f} MB)")
+        if entry["previous"]:
+            previous = median(entry["previous"])
+            print(f"   {'  previous game':22} {previous:6.0f} ms {decode:5.0f} ms {previous / decode:5.2f}x")
 
 
 def cpu_model():
