@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned kDeviceLatencyMicroseconds = 50'000;
 constexpr unsigned kChunksPerSecond = 100;  // how soon a newer sound cuts in, at most
 constexpr int kWaitMilliseconds = 100;      // the longest the thread waits on the device before looking up
-constexpr int kStalledWaits = 10;         // waits without progress before a sound is given up
+constexpr int kStalledWaits = 10;           // waits without progress before a sound is given up
 
 snd_pcm_format_t alsaFormat(SampleFormat format) {
     switch (format) {
@@ -131,8 +131,12 @@ void WavePlayer::run() {
         lock.unlock();
         playOut(device, sound);
         lock.lock();
-        // Silent from here until the next play: a closed device wakes nobody.
-        if (!next_) device.close();
+        if (next_) continue;
+        // Silent from here until the next play: a closed device wakes nobody. Closed
+        // outside the lock, so that a play meanwhile does not wait for it.
+        lock.unlock();
+        device.close();
+        lock.lock();
     }
 }
 
