@@ -36,18 +36,34 @@ PICTURES = [  # name, width, height
 
 class Xvfb:
     def __init__(self, width, height):
+        self.size = (width, height)
+        self.centre = (width // 2, height // 2)
+        self.start()
+
+    def start(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as display:
             self.display = ":" + display.readline().strip()
-        self.centre = (width // 2, height // 2)
 
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+
+    def measure(self, measurement, attempts=3):
+        """Runs a measurement, again on a fresh server when the server or a program went away."""
+        for attempt in range(attempts):
+            if self.process.poll() is not None:
+                self.start()
+            try:
+                return measurement()
+            except (RuntimeError, subprocess.CalledProcessError, OSError, ValueError, TypeError) as error:
+                print(f"user_bench: measuring again after: {error}", file=sys.stderr)
+                if attempt == attempts - 1:
+                    raise
 
 
 class Tools:
@@ -94,9 +110,15 @@ class Started:
         self.watcher = subprocess.Popen([tools.watch, "start", *map(str, rectangle), *program],
                                         env=environment, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True)
-        pid, painted = self.watcher.stdout.readline().split()
-        self.pid = int(pid)
-        self.first_paint_ms = float(painted)
+        line = self.watcher.stdout.readline().split()
+        if len(line) != 2:
+            self.watcher.wait(timeout=10)
+            raise RuntimeError(f"{program[0]} did not start under {display}")
+        self.pid = int(line[0])
+        self.first_paint_ms = float(line[1])
+        if self.first_paint_ms < 0:
+            self.stop()
+            raise RuntimeError(f"{program[0]} painted nothing")
 
     def stop(self):
         try:
@@ -123,6 +145,16 @@ def middle(screen, size=16):
     return (screen.centre[0] - size // 2, screen.centre[1] - size // 2, size, size)
 
 
+def start_once(tools, screen, program, sound):
+    """The first painted frame in milliseconds and the resident memory in MB at 2 s."""
+    started = Started(tools, screen.display, program, middle(screen, 64), environment(screen.display, sound))
+    try:
+        time.sleep(max(0.0, started.began + 2.0 - time.monotonic()))
+        return started.first_paint_ms, status(started.pid, "VmRSS") / 1024
+    finally:
+        started.stop()
+
+
 def start_up(tools, rounds):
     screen = Xvfb(*START_SCREEN)
     runs = {"game, sound device": ([tools.game], "device"),
@@ -136,15 +168,27 @@ def start_up(tools, rounds):
     try:
         for _ in range(rounds):
             for name, (program, sound) in runs.items():
-                started = Started(tools, screen.display, program, middle(screen, 64),
-                                  environment(screen.display, sound))
-                time.sleep(max(0.0, started.began + 2.0 - time.monotonic()))
-                paint[name].append(started.first_paint_ms)
-                rss[name].append(status(started.pid, "VmRSS") / 1024)
-                started.stop()
+                first_paint, resident = screen.measure(lambda: start_once(tools, screen, program, sound))
+                paint[name].append(first_paint)
+                rss[name].append(resident)
     finally:
         screen.close()
     return paint, rss
+
+
+def idle_once(tools, screen, program, click_reset):
+    started = Started(tools, screen.display, [program], middle(screen, 64), environment(screen.display, "device"))
+    try:
+        if click_reset:
+            # RESET: client 360,24 of the centred 469 by 268 window; it plays "but".
+            subprocess.run([tools.watch, "click", str(screen.centre[0] - 234 + 404), str(screen.centre[1] - 134 + 40)],
+                           env=environment(screen.display, "device"), check=True)
+        time.sleep(2.0)
+        before = context_switches(started.pid)
+        time.sleep(10.0)
+        return context_switches(started.pid) - before
+    finally:
+        started.stop()
 
 
 def idle(tools):
@@ -156,18 +200,7 @@ def idle(tools):
         if tools.previous:
             programs["previous game"] = tools.previous
         for name, program in programs.items():
-            started = Started(tools, screen.display, [program], middle(screen, 64),
-                              environment(screen.display, "device"))
-            if name != "bare Qt window":
-                # RESET: client 360,24 of the centred 469 by 268 window; it plays "but".
-                subprocess.run([tools.watch, "click", str(screen.centre[0] - 234 + 404),
-                                str(screen.centre[1] - 134 + 40)], env=environment(screen.display, "device"),
-                               check=True)
-            time.sleep(2.0)
-            before = context_switches(started.pid)
-            time.sleep(10.0)
-            counts[name] = context_switches(started.pid) - before
-            started.stop()
+            counts[name] = screen.measure(lambda: idle_once(tools, screen, program, name != "bare Qt window"))
     finally:
         screen.close()
     return counts
@@ -198,8 +231,9 @@ def window_size(display, pid):
     return max(sizes, key=lambda size: size[0] * size[1])
 
 
-def drop_once(tools, screen, program, path, env):
+def drop_once(tools, screen, program, path):
     """Drops the file on the program: milliseconds to the board on screen, peak MB, window size."""
+    env = environment(screen.display, "device")
     receiver = Started(tools, screen.display, program, middle(screen, 64), env)
     source = Started(tools, screen.display, [tools.drag, path], (20, 20, 40, 40), env)
     try:
@@ -209,6 +243,8 @@ def drop_once(tools, screen, program, path, env):
         shown = float(subprocess.run(
             [tools.watch, "drop", "60", "60", *map(str, screen.centre), *map(str, middle(screen)), MARK],
             env=env, capture_output=True, text=True, check=True).stdout)
+        if shown < 0:
+            raise RuntimeError(f"the dropped picture never showed in {program[0]}")
         peak = (status(receiver.pid, "VmHWM") - resident) / 1024
         return shown, peak, window_size(screen.display, receiver.pid)
     finally:
@@ -220,7 +256,6 @@ def drops(tools, rounds, folder):
     """The game's drop against the bare decode and against a bare Qt window doing the same."""
     screen = Xvfb(*DROP_SCREEN)
     results = {}
-    env = environment(screen.display, "device")
     try:
         for _ in range(rounds):
             for path, width, height in make_pictures(folder):
@@ -228,16 +263,17 @@ def drops(tools, rounds, folder):
                     "decode": [], "game": [], "bare": [], "peak": [], "bare peak": [], "previous": [],
                     "picture": width * height * 4 / 2**20, "window": 0})
                 entry["decode"].append(float(subprocess.run(
-                    [tools.decode, path], env=env, capture_output=True, text=True, check=True).stdout))
-                shown, peak, window = drop_once(tools, screen, [tools.game], path, env)
+                    [tools.decode, path], capture_output=True, text=True, check=True).stdout))
+                shown, peak, window = screen.measure(lambda: drop_once(tools, screen, [tools.game], path))
                 entry["game"].append(shown)
                 entry["peak"].append(peak)
                 entry["window"] = window[0] * window[1] * 4 / 2**20
-                shown, peak, _ = drop_once(tools, screen, [tools.target, f"{window[0]}x{window[1]}"], path, env)
+                shown, peak, _ = screen.measure(
+                    lambda: drop_once(tools, screen, [tools.target, f"{window[0]}x{window[1]}"], path))
                 entry["bare"].append(shown)
                 entry["bare peak"].append(peak)
                 if tools.previous:
-                    entry["previous"].append(drop_once(tools, screen, [tools.previous], path, env)[0])
+                    entry["previous"].append(screen.measure(lambda: drop_once(tools, screen, [tools.previous], path))[0])
     finally:
         screen.close()
     return results
