@@ -260,7 +260,7 @@ def drops(tools, rounds, folder):
         for _ in range(rounds):
             for path, width, height in make_pictures(folder):
                 entry = results.setdefault(os.path.basename(path), {
-                    "decode": [], "game": [], "bare": [], "peak": [], "bare peak": [], "previous": [],
+                    "decode": [], "game": [], "bare": [], "peak": [], "bare peak": [], "previous": [], "previous peak": [],
                     "picture": width * height * 4 / 2**20, "window": 0})
                 entry["decode"].append(float(subprocess.run(
                     [tools.decode, path], capture_output=True, text=True, check=True).stdout))
@@ -273,7 +273,9 @@ def drops(tools, rounds, folder):
                 entry["bare"].append(shown)
                 entry["bare peak"].append(peak)
                 if tools.previous:
-                    entry["previous"].append(screen.measure(lambda: drop_once(tools, screen, [tools.previous], path))[0])
+                    shown, peak, _ = screen.measure(lambda: drop_once(tools, screen, [tools.previous], path))
+                    entry["previous"].append(shown)
+                    entry["previous peak"].append(peak)
     finally:
         screen.close()
     return results
@@ -328,7 +330,8 @@ def report_drops(results):
               f" bare Qt {median(entry['bare peak']):.0f} MB)")
         if entry["previous"]:
             previous = median(entry["previous"])
-            print(f"   {'  previous game':22} {previous:6.0f} ms {decode:5.0f} ms {previous / decode:5.2f}x")
+            print(f"   {'  previous game':22} {previous:6.0f} ms {decode:5.0f} ms {previous / decode:5.2f}x"
+                  f" {'':24} {median(entry['previous peak']):8.0f} MB")
 
 
 def cpu_model():
