@@ -5,6 +5,13 @@
 namespace quillorn {
 namespace {
 
+// Stored pictures are PNG files: named so, the reader does not load every image format
+// plugin to ask which one knows the file.
+void readAsPng(QImageReader& reader) {
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
 QImage paintable(const QImage& image) {
     return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                    : image.convertToFormat(QImage::Format_RGB32);
@@ -15,14 +22,20 @@ QImage paintable(const QImage& image) {
 QtPicture::QtPicture(QImage image)
     : width_(image.width()), height_(image.height()), image_(paintable(image)) {}
 
-QtPicture::QtPicture(QString file) : file_(std::move(file)) {
-    const QSize size = QImageReader(file_).size();
+QtPicture::QtPicture(QString pngFile) : file_(std::move(pngFile)) {
+    QImageReader reader(file_);
+    readAsPng(reader);
+    const QSize size = reader.size();
     width_ = std::max(size.width(), 0);
     height_ = std::max(size.height(), 0);
 }
 
 const QImage& QtPicture::image() const {
-    if (!image_) image_ = paintable(QImage(file_));
+    if (!image_) {
+        QImageReader reader(file_);
+        readAsPng(reader);
+        image_ = paintable(reader.read());
+    }
     return *image_;
 }
 

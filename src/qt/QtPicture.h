@@ -8,12 +8,12 @@
 
 namespace quillorn {
 
-// A picture object on Qt: an image in a format that paints fast. A picture from a file
-// or resource is decoded when its pixels are first needed; its size comes from the header.
+// A picture object on Qt: an image in a format that paints fast. A stored picture, a PNG
+// file or resource, is decoded when its pixels are first needed; its size comes from the header.
 class QtPicture : public Picture {
 public:
     explicit QtPicture(QImage image);
-    explicit QtPicture(QString file);
+    explicit QtPicture(QString pngFile);
     int widthPixels() const override { return width_; }
     int heightPixels() const override { return height_; }
     const QImage& image() const;

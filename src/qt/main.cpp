@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include "platform/SeededRandom.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
+#include "qt/QtPicture.h"
 #include "qt/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
@@ -11,7 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quillorn");
     QApplication::setDesktopFileName("quillorn");
     QIcon icon;
-    for (const char* file : {":/images/icon_16.png", ":/images/icon_32.png"}) icon.addFile(QString::fromLatin1(file));
+    // Read as stored pictures: QIcon::addFile would load every image format plugin to find the format.
+    for (const char* file : {":/images/icon_16.png", ":/images/icon_32.png"})
+        icon.addPixmap(QPixmap::fromImage(quillorn::QtPicture(QString::fromLatin1(file)).image()));
     QApplication::setWindowIcon(icon);
 
     quillorn::SeededRandom random;
