@@ -32,8 +32,10 @@ test: build
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS) --progress
 
+# In-process times, then what a user sees under Xvfb, side by side with their floors.
 bench: build
 	@./build/bench/quillorn_bench
+	@python3 bench/user_bench.py --build build
 
 clean:
 	@rm -rf build build-sanitize

@@ -1,7 +1,8 @@
-// Time per rebuild and per KNIGHT press. "Mirrored" runs the real platform with the
-// window on Qt's offscreen screen and lets it repaint once after each press, as the
-// event loop would, on a 3840 by 2160 screen wide enough for the board of a 1280 by
-// 960 picture; "Model" runs the windows alone on the fake platform.
+// Time per shift, per rebuild and per KNIGHT press, each to be within one 16.7 ms frame.
+// "Repainted" runs the real platform with the window on Qt's offscreen screen and lets
+// it repaint once after each press, as the event loop would, on a 3840 by 2160 screen
+// wide enough for the board of a 1280 by 960 picture; "ModelOnly" runs the windows alone
+// on the fake platform. These leave out the window system: bench/user_bench.py has that.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,7 +29,18 @@ struct MirroredGame {
     std::unique_ptr<FormMirror> window;
 };
 
-void MirroredRebuild(benchmark::State& state) {
+void ShiftRepainted(benchmark::State& state) {
+    MirroredGame game;
+    game.form.Command1_Click();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        game.form.EdgeButton_Click(2);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(ShiftRepainted)->Unit(benchmark::kMillisecond);
+
+void ResetRepainted(benchmark::State& state) {
     MirroredGame game;
     if (state.range(0) > 0) {
         QImage dropped(1280, 960, QImage::Format_RGB32);
@@ -40,25 +52,25 @@ void MirroredRebuild(benchmark::State& state) {
         QApplication::processEvents();
     }
 }
-BENCHMARK(MirroredRebuild)->ArgName("dropped1280x960")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResetRepainted)->ArgName("dropped1280x960")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void MirroredKnight(benchmark::State& state) {
+void KnightRepainted(benchmark::State& state) {
     MirroredGame game;
     for (auto _ : state) {
         game.form.Command23_Click();
         QApplication::processEvents();
     }
 }
-BENCHMARK(MirroredKnight)->Unit(benchmark::kMillisecond);
+BENCHMARK(KnightRepainted)->Unit(benchmark::kMillisecond);
 
-void ModelKnight(benchmark::State& state) {
+void KnightModelOnly(benchmark::State& state) {
     testing::FakePlatform platform;
     SeededRandom random;
     Form1 form(platform, random);
     form.Form_Load();
     for (auto _ : state) form.Command23_Click();
 }
-BENCHMARK(ModelKnight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KnightModelOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillorn
@@ -66,7 +78,7 @@ BENCHMARK(ModelKnight)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLORN_OFFSCREEN_CONFIG);
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("ALSA_CONFIG_PATH", QUILLORN_NULL_SOUND_DEVICE);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,9 +3,10 @@
 # only those that are missing. Uses sudo when not root; never asks questions.
 set -eu
 
-packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev
+packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libasound2-dev
 libgtest-dev libgmock-dev libbenchmark-dev libseccomp-dev zlib1g-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
-sox fonts-kaushanscript fonts-dancingscript desktop-file-utils"
+sox fonts-kaushanscript fonts-dancingscript desktop-file-utils
+libx11-dev libxext-dev libxtst-dev python3"
 
 missing=""
 for package in $packages; do

@@ -66,7 +66,7 @@ QtPlatform::~QtPlatform() {
 
 PicturePtr QtPlatform::storedPicture(StoredPicture which) {
     PicturePtr& picture = stored_[which];
-    if (!picture) picture = std::make_shared<QtPicture>(QImage(QString::fromLatin1(resourceOf(which))));
+    if (!picture) picture = std::make_shared<QtPicture>(QString::fromLatin1(resourceOf(which)));
     return picture;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "qt/SdlWavePlayer.h"
+#include "sound/WavePlayer.h"
 
 class QEventLoop;
 class QScreen;
@@ -43,7 +43,7 @@ private:
     const QScreen* gameScreen() const;
 
     std::map<StoredPicture, PicturePtr> stored_;
-    SdlWavePlayer wavePlayer_;
+    WavePlayer wavePlayer_;
     std::map<Form*, QEventLoop*> modalLoops_;
     QPointer<FormMirror> mainWindow_;
 };

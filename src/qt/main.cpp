@@ -1,9 +1,11 @@
 #include <QIcon>
+#include <QPixmap>
 
 #include "platform/SeededRandom.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
 #include "qt/GameApplication.h"
+#include "qt/QtPicture.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtPlatform.h"
 
@@ -12,8 +14,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quillorn");
     QApplication::setDesktopFileName("quillorn");
     QIcon icon;
+    // Read as stored pictures: QIcon::addFile would load every image format plugin to find the format.
     for (const char* size : {"16", "32", "48", "64", "128", "256"})
-        icon.addFile(QStringLiteral(":/images/icon_%1.png").arg(QLatin1String(size)));
+        icon.addPixmap(QPixmap::fromImage(
+            quillorn::QtPicture(QStringLiteral(":/images/icon_%1.png").arg(QLatin1String(size))).image()));
     QApplication::setWindowIcon(icon);
 
     quillorn::SeededRandom random;

@@ -57,7 +57,8 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
 # A sanitizer build reports at exit; only the program's own leaks count.
-LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_AUDIODRIVER=dummy \
+LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    ALSA_CONFIG_PATH="$(dirname "$0")/../sound/null-device.conf" \
     "$program" >"$work/app.log" 2>&1 &
 app=$!
 

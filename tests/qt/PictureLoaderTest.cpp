@@ -144,5 +144,33 @@ TEST(QtPictureClipTest, CellsAreWholeFifthsCutRowByRow) {
     EXPECT_THROW(clip.GraphicCell(25), RunTimeError);
 }
 
+TEST(QtPictureClipTest, CellOutlivesThePictureItWasCutFrom) {
+    QtPictureClip clip;
+    {
+        QImage image(100, 50, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 30));
+        clip.setPicture(std::make_shared<QtPicture>(std::move(image)));
+    }
+    const PicturePtr cell = clip.GraphicCell(24);
+    clip.setPicture(std::make_shared<QtPicture>(QImage(100, 50, QImage::Format_RGB32)));
+    EXPECT_EQ(imageOf(cell).pixel(19, 9), qRgb(10, 200, 30));
+}
+
+TEST(QtPictureTest, StoredPictureHasItsSizeAndPixelsFromTheFile) {
+    const QTemporaryDir dir;
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 100, 50, 128));
+    const QString file = dir.filePath("stored.png");
+    ASSERT_TRUE(image.save(file));
+    const QtPicture stored(file);
+    EXPECT_EQ(stored.widthPixels(), 30);
+    EXPECT_EQ(stored.heightPixels(), 20);
+    EXPECT_EQ(stored.image(), image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    const QtPicture missing(dir.filePath("absent.png"));
+    EXPECT_EQ(missing.widthPixels(), 0);
+    EXPECT_TRUE(missing.image().isNull());
+}
+
 }  // namespace
 }  // namespace quillorn

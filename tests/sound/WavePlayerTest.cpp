@@ -1,6 +1,13 @@
-// Plays through the real SDL backend with SDL's "disk" driver, which writes the mixed
-// output to a file, so the test sees exactly what a loudspeaker would have been sent.
-#include "qt/SdlWavePlayer.h"
+// Plays through ALSA into a private configuration whose default device is ALSA's "file"
+// plugin, which writes every frame the player sends to a file or a pipe: the test sees
+// exactly what a loudspeaker would have been sent.
+#include "sound/WavePlayer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +69,7 @@ void writeWave(const fs::path& path, const Samples& samples) {
     for (const std::int16_t s : samples) putLe(out, static_cast<std::uint16_t>(s), 2);
 }
 
-// The same tone as AIFF: SDL_mixer decodes it, yet it is no wave file.
+// The same tone as AIFF: a sound, yet no wave file.
 void writeAiff(const fs::path& path, const Samples& samples) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
@@ -83,14 +90,7 @@ void writeAiff(const fs::path& path, const Samples& samples) {
     for (const std::int16_t s : samples) putBe(out, static_cast<std::uint16_t>(s), 2);
 }
 
-Samples readOutput(const fs::path& path) {
-    // Only what is there now: the audio thread keeps appending while this reads.
-    std::error_code noFileYet;
-    const std::uintmax_t size = fs::file_size(path, noFileYet);
-    if (noFileYet) return {};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+Samples samplesOf(const std::string& bytes) {
     Samples s(bytes.size() / 2);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto lo = static_cast<unsigned char>(bytes[2 * i]);
@@ -100,6 +100,11 @@ Samples readOutput(const fs::path& path) {
     return s;
 }
 
+Samples readOutput(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return samplesOf(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
 // Where the whole of `sound` starts in `output`, if it is there.
 std::optional<std::size_t> find(const Samples& output, const Samples& sound) {
     const auto at = std::search(output.begin(), output.end(), sound.begin(), sound.end());
@@ -107,117 +112,133 @@ std::optional<std::size_t> find(const Samples& output, const Samples& sound) {
     return static_cast<std::size_t>(at - output.begin());
 }
 
-// Polls the disk driver's output until `done` holds; the audio thread writes on its own.
-Samples waitForOutput(const fs::path& output, const std::function<bool(const Samples&)>& done) {
+bool waitFor(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::error_code ignored;
-    Samples s = readOutput(output);
-    while (!done(s) && std::chrono::steady_clock::now() < deadline &&
-           fs::file_size(output, ignored) < (std::uintmax_t{16} << 20)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        s = readOutput(output);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return s;
+    return true;
 }
 
-class SdlWavePlayerTest : public ::testing::Test {
+class WavePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "quillorn-wave-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         output_ = dir_ / "output.raw";
-        // Read by SDL when the player opens audio on its first play.
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-        // Real-time pacing: without it the driver writes silence at disk speed, gigabytes a minute.
-        unsetenv("SDL_DISKAUDIODELAY");
+        useDevice("pcm.!default { type file slave.pcm { type null } file \"" + output_.string() +
+                  "\" format raw }\n");
     }
     void TearDown() override {
+        unsetenv("ALSA_CONFIG_PATH");
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
 
-    SdlWavePlayer::Alert countAlerts() {
+    // ALSA reads this instead of the system's configuration when the player opens the device.
+    void useDevice(const std::string& configuration) {
+        const fs::path file = dir_ / ("alsa-" + std::to_string(++configurations_) + ".conf");
+        std::ofstream(file) << configuration;
+        setenv("ALSA_CONFIG_PATH", file.c_str(), 1);
+    }
+
+    WavePlayer::Alert countAlerts() {
         return [this] { ++alerts_; };
     }
 
     fs::path dir_;
     fs::path output_;
+    int configurations_ = 0;
     int alerts_ = 0;
 };
 
-TEST_F(SdlWavePlayerTest, PlaysTheWholeWaveExactly) {
+TEST_F(WavePlayerTest, PlaysTheWholeWaveOnceAndClosesTheDevice) {
     const Samples beep = tone(4410, 8000);
     writeWave(dir_ / "beep.wav", beep);
-    Samples out;
-    {
-        SdlWavePlayer player(countAlerts());
-        player.play((dir_ / "beep.wav").string());
-        // Complete and followed by silence: the end is not cut.
-        out = waitForOutput(output_, [&](const Samples& s) {
-            const auto at = find(s, beep);
-            return at && s.size() >= *at + beep.size() + 2048;
-        });
-    }
-    const auto at = find(out, beep);
-    ASSERT_TRUE(at.has_value()) << "the tone never reached the device";
-    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(*at),
-                            [](std::int16_t v) { return v == 0; }));
-    EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(*at + beep.size()), out.end(),
-                            [](std::int16_t v) { return v == 0; }))
-        << "the sound was heard more than once";
+    WavePlayer player(countAlerts());
+    player.play((dir_ / "beep.wav").string());
+    // The plugin writes its last frames when the device closes: the file is whole only then.
+    ASSERT_TRUE(waitFor([&] { return readOutput(output_) == beep; }))
+        << "the device got " << readOutput(output_).size() << " samples, not exactly the tone's " << beep.size();
     EXPECT_EQ(alerts_, 0);
 }
 
-TEST_F(SdlWavePlayerTest, NewSoundCutsOffThePlayingOne) {
+TEST_F(WavePlayerTest, NewSoundCutsOffThePlayingOne) {
+    // A pipe that the test reads only when it wants to holds the long sound mid-way, as a
+    // real device would play it, so the short one surely comes while it plays.
+    const fs::path pipe = dir_ / "device.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    useDevice("pcm.!default { type file slave.pcm { type null } file \"" + pipe.string() + "\" format raw }\n");
+
     const Samples longSound = tone(2 * kRate, 8000);
     const Samples shortSound = tone(4410, 3000);
     writeWave(dir_ / "long.wav", longSound);
     writeWave(dir_ / "short.wav", shortSound);
-    Samples out;
+    std::string bytes;
     {
-        SdlWavePlayer player(countAlerts());
+        WavePlayer player(countAlerts());
         player.play((dir_ / "long.wav").string());
-        waitForOutput(output_, [](const Samples& s) {
-            return std::find(s.begin(), s.end(), std::int16_t{8000}) != s.end();
-        });
+        ASSERT_TRUE(waitFor([&] {
+            int queued = 0;
+            return ::ioctl(reader, FIONREAD, &queued) == 0 && queued >= 32768;
+        }));
         player.play((dir_ / "short.wav").string());
-        out = waitForOutput(output_, [&](const Samples& s) { return find(s, shortSound).has_value(); });
+        // Read until the device closes after the short sound.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        char buffer[65536];
+        for (;;) {
+            pollfd ready{reader, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+            const ssize_t got = ::read(reader, buffer, sizeof buffer);
+            if (got > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+            if (got == 0 || std::chrono::steady_clock::now() > deadline) break;
+        }
     }
+    ::close(reader);
+    const Samples out = samplesOf(bytes);
     const auto at = find(out, shortSound);
-    ASSERT_TRUE(at.has_value());
+    ASSERT_TRUE(at.has_value()) << "the short sound never reached the device";
     const auto isLong = [](std::int16_t v) { return v == 8000 || v == -8000; };
     const auto shortStart = out.begin() + static_cast<std::ptrdiff_t>(*at);
     EXPECT_LT(static_cast<std::size_t>(std::count_if(out.begin(), shortStart, isLong)), longSound.size())
-        << "the first play waited for its sound to end";
+        << "the long sound was not cut off";
     EXPECT_TRUE(std::none_of(shortStart, out.end(), isLong)) << "the long sound went on";
 }
 
-TEST_F(SdlWavePlayerTest, ReadsTheFileAfreshAtEachPlay) {
+TEST_F(WavePlayerTest, ReadsTheFileAfreshAtEachPlay) {
     const Samples first = tone(2205, 8000);
     const Samples second = tone(2205, 3000);
     const fs::path wave = dir_ / "sound.wav";
-    SdlWavePlayer player(countAlerts());
+    WavePlayer player(countAlerts());
     writeWave(wave, first);
     player.play(wave.string());
-    waitForOutput(output_, [&](const Samples& s) { return find(s, first).has_value(); });
+    ASSERT_TRUE(waitFor([&] { return find(readOutput(output_), first).has_value(); }));
     writeWave(wave, second);
     player.play(wave.string());
-    const Samples out = waitForOutput(output_, [&](const Samples& s) { return find(s, second).has_value(); });
-    EXPECT_TRUE(find(out, second).has_value()) << "the old content played again";
+    EXPECT_TRUE(waitFor([&] { return find(readOutput(output_), second).has_value(); }))
+        << "the old content played again";
 }
 
-TEST_F(SdlWavePlayerTest, BadFileAlertsOnceAndPlaysNothing) {
+TEST_F(WavePlayerTest, BadFileAlertsOnceAndPlaysNothing) {
     const Samples sentinel = tone(2205, 8000);
     writeWave(dir_ / "good.wav", sentinel);
     std::ofstream(dir_ / "empty.wav").close();
     std::ofstream(dir_ / "text.wav") << "This is not a sound, only some words.\n";
     fs::create_directory(dir_ / "folder.wav");
+    ASSERT_EQ(mkfifo((dir_ / "pipe.wav").c_str(), 0600), 0);
     writeAiff(dir_ / "aiff.wav", tone(2205, 3000));
     {
         std::ofstream headerOnly(dir_ / "header.wav", std::ios::binary);
         headerOnly.write("RIFF\x24\0\0\0WAVE", 12);
+    }
+    {
+        // 12-bit samples: a wave, but in no layout a device takes.
+        std::ofstream odd(dir_ / "odd.wav", std::ios::binary);
+        odd.write("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x0c\0data\x04\0\0\0\1\2\3\4", 48);
     }
 
     const struct {
@@ -228,52 +249,57 @@ TEST_F(SdlWavePlayerTest, BadFileAlertsOnceAndPlaysNothing) {
         {"empty", "empty.wav"},
         {"text named .wav", "text.wav"},
         {"directory", "folder.wav"},
+        {"named pipe, which must not block", "pipe.wav"},
         {"AIFF named .wav", "aiff.wav"},
         {"wave header without chunks", "header.wav"},
+        {"12-bit samples", "odd.wav"},
         {"empty path", ""},
     };
-    Samples out;
-    {
-        SdlWavePlayer player(countAlerts());
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            const int before = alerts_;
-            EXPECT_NO_THROW(player.play(c.file.empty() ? std::string() : (dir_ / c.file).string()));
-            EXPECT_EQ(alerts_, before + 1);
-        }
-        // A good sound after the bad ones: everything before it must be silence.
-        player.play((dir_ / "good.wav").string());
-        out = waitForOutput(output_, [&](const Samples& s) { return find(s, sentinel).has_value(); });
+    WavePlayer player(countAlerts());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = alerts_;
+        EXPECT_NO_THROW(player.play(c.file.empty() ? std::string() : (dir_ / c.file).string()));
+        EXPECT_EQ(alerts_, before + 1);
     }
-    const auto at = find(out, sentinel);
-    ASSERT_TRUE(at.has_value());
-    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(*at),
-                            [](std::int16_t v) { return v == 0; }))
-        << "a bad file made a sound";
+    // A good sound after the bad ones: it is all the device ever got.
+    player.play((dir_ / "good.wav").string());
+    EXPECT_TRUE(waitFor([&] { return readOutput(output_) == sentinel; })) << "a bad file made a sound";
 }
 
-TEST_F(SdlWavePlayerTest, AlertThatThrowsStaysInside) {
-    SdlWavePlayer player([] { throw std::runtime_error("no alert today"); });
+TEST_F(WavePlayerTest, AlertThatThrowsStaysInside) {
+    WavePlayer player([] { throw std::runtime_error("no alert today"); });
     EXPECT_NO_THROW(player.play((dir_ / "absent.wav").string()));
 }
 
-TEST_F(SdlWavePlayerTest, WithoutDeviceStaysSilentAndRetriesLater) {
-    { SdlWavePlayer neverPlayed(countAlerts()); }  // SDL never initialised: nothing to close
+TEST_F(WavePlayerTest, WithoutDeviceStaysQuietAndDoesNotTryAgain) {
+    { WavePlayer neverPlayed(countAlerts()); }  // never opened: nothing to close
 
     const Samples beep = tone(2205, 8000);
     writeWave(dir_ / "beep.wav", beep);
-    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
-    SdlWavePlayer player(countAlerts());
-    player.play((dir_ / "beep.wav").string());
-    player.play((dir_ / "absent.wav").string());
+    // ALSA's own configuration errors would otherwise reach the terminal.
+    useDevice("pcm.!default { type plug slave.pcm \"nosuchdevice\" }\n");
+    const fs::path errors = dir_ / "stderr.txt";
+    const int savedStderr = ::dup(2);
+    const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(errorFile, 2);
+    {
+        WavePlayer player(countAlerts());
+        player.play((dir_ / "beep.wav").string());
+        EXPECT_TRUE(waitFor([&] { return player.deviceFailed(); }));
+        // A device that works now is not tried: the failure stands for the player's life.
+        useDevice("pcm.!default { type file slave.pcm { type null } file \"" + output_.string() +
+                  "\" format raw }\n");
+        player.play((dir_ / "beep.wav").string());
+        player.play((dir_ / "absent.wav").string());
+    }
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    ::close(errorFile);
     EXPECT_EQ(alerts_, 0) << "with no device the file is not at fault";
     EXPECT_FALSE(fs::exists(output_));
-
-    // A device that appears later is found by the next play.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    player.play((dir_ / "beep.wav").string());
-    const Samples out = waitForOutput(output_, [&](const Samples& s) { return find(s, beep).has_value(); });
-    EXPECT_TRUE(find(out, beep).has_value());
+    std::ifstream written(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "");
 }
 
 }  // namespace
