@@ -30,3 +30,8 @@ bench: build
 
 clean:
 	@rm -rf build build-sanitize
+
+.PHONY: soak
+# The model monkey for a million events; QUILLORN_MONKEY_SEED=N gives another run.
+soak: build
+	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*'
