@@ -24,14 +24,30 @@ test: build
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-brief
 
 bench: build
 	@./build/bench/quillorn_bench
 
 clean:
 	@rm -rf build build-sanitize
+	@rm -rf build-fuzz
 
 .PHONY: soak
 # The model monkey for a million events; QUILLORN_MONKEY_SEED=N gives another run.
 soak: build
 	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*'
+
+.PHONY: fuzz fuzz-brief
+SECONDS ?= 600
+# The drop fuzzer (clang, libFuzzer): `make fuzz SECONDS=3600` runs it an hour.
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer $(SECONDS)
+
+# The same over a fixed seed and 1500 inputs, as part of `make test`.
+fuzz-brief: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer brief

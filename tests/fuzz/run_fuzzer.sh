@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs the drop fuzzer over the committed seeds.
+#   run_fuzzer.sh FUZZER brief     a fixed seed and a fixed number of inputs, the same every run
+#   run_fuzzer.sh FUZZER SECONDS   as long as asked, growing a corpus kept beside the fuzzer
+# A crash, a broken invariant, a leak or an input slower than the time bound fails
+# the run; the input that did it is kept in the artifacts folder beside the fuzzer.
+set -eu
+fuzzer=$1
+length=$2
+here=$(cd "$(dirname "$0")" && pwd)
+base=$(dirname "$fuzzer")
+artifacts="$base/artifacts"
+mkdir -p "$artifacts"
+log=$(mktemp)
+trap 'rm -rf "$log" ${scratch:-}' EXIT
+
+# Decoding is bounded by memory only: allow a large picture, not a stuck one.
+common="-timeout=30 -rss_limit_mb=3072 -max_len=8192 -print_final_stats=1 -artifact_prefix=$artifacts/"
+if [ "$length" = brief ]; then
+    scratch=$(mktemp -d)
+    set -- -seed=1 -runs=1500 -max_total_time=120 "$scratch" "$here/seeds"
+else
+    mkdir -p "$base/corpus"
+    set -- -max_total_time="$length" "$base/corpus" "$here/seeds"
+fi
+
+echo "Fuzzing the drop path ($length)..."
+# shellcheck disable=SC2086
+if "$fuzzer" $common "$@" >"$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log"
+else
+    # The decoders' own warnings come first; the report is at the end.
+    tail -n 60 "$log"
+    echo "The drop fuzzer failed; the input is in $artifacts" >&2
+    exit 1
+fi
