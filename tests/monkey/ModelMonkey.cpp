@@ -130,6 +130,7 @@ std::string ModelMonkey::run(long count) {
         platform_.waves.clear();
         untrapped_.clear();
         const Before before = snapshot();
+        sent_ = {};
         std::string event;
         std::string fault;
         try {
@@ -142,7 +143,7 @@ std::string ModelMonkey::run(long count) {
         ++totals_.events;
         trail_.push_back(event);
         if (trail_.size() > kTrailLength) trail_.pop_front();
-        if (fault.empty()) fault = check(event, before);
+        if (fault.empty()) fault = check(before);
         if (!fault.empty()) {
             std::ostringstream report;
             report << "event " << n << ": " << fault << "\nlast events, oldest first:\n";
@@ -195,8 +196,14 @@ std::string ModelMonkey::nextEvent() {
         form_.raiseClick(form_.Command(1));
         return "RESET clicked by mouse";
     case EventKind::ResetKeyClick: form_.raiseClick(form_.Command(1)); return "RESET clicked by keyboard";
-    case EventKind::Squire: form_.raiseClick(form_.Command(22)); return "SQUIRE";
-    case EventKind::Knight: form_.raiseClick(form_.Command(23)); return "KNIGHT";
+    case EventKind::Squire:
+        sent_.shuffle = true;
+        form_.raiseClick(form_.Command(22));
+        return "SQUIRE";
+    case EventKind::Knight:
+        sent_.shuffle = true;
+        form_.raiseClick(form_.Command(23));
+        return "KNIGHT";
     case EventKind::Hint: form_.raiseClick(form_.Command(25)); return "HINT";
     case EventKind::OverlayClick: form_.raiseClick(form_.Picture3()); return "overlay click";
     case EventKind::TitleClick: form_.raiseClick(form_.Picture4()); return "title click";
@@ -209,6 +216,7 @@ std::string ModelMonkey::nextEvent() {
         return platform_.failPlayback ? "sound device lost" : "sound device back";
     case EventKind::LongGame:
         // Stands in for a game of two billion moves, to reach the counter's limit.
+        sent_.counterSet = true;
         form_.Moves = kMostMoves - pick(4);
         form_.ShowMoves();
         return "counter set to " + std::to_string(form_.Moves);
@@ -217,6 +225,7 @@ std::string ModelMonkey::nextEvent() {
 }
 
 std::string ModelMonkey::sendEdgeClick(int commandNumber) {
+    sent_.edgeCommand = commandNumber;
     form_.raiseClick(form_.Command(commandNumber));
     return "edge Command" + std::to_string(commandNumber);
 }
@@ -262,6 +271,7 @@ std::string ModelMonkey::sendKey() {
     constexpr std::array<std::int16_t, 6> kChosen{'s', 'S', ' ', 13, 27, 0};
     const std::int16_t key = pick(2) == 0 ? kChosen[static_cast<std::size_t>(pick(kChosen.size()))]
                                           : static_cast<std::int16_t>(pick(256));
+    sent_.key = key;
     form_.raiseKeyPress(key);
     return "key " + std::to_string(key);
 }
@@ -286,7 +296,7 @@ std::vector<int> ModelMonkey::cells() const {
     return numbers;
 }
 
-std::string ModelMonkey::check(const std::string& event, const Before& before) {
+std::string ModelMonkey::check(const Before& before) {
     // A rebuild that a tile-size error ends has reset TileGrid under the old tiles;
     // only a rebuild that lays out a whole board makes them match again.
     const long cuts = platform_.clip().lastCellCuts - before.lastCellCuts;
@@ -296,11 +306,11 @@ std::string ModelMonkey::check(const std::string& event, const Before& before) {
     totals_.staleBoards += stale_;
     totals_.messages += static_cast<long>(platform_.messages.size());
     for (const auto& message : platform_.messages) totals_.wins += message.prompt.starts_with("All Hail");
-    totals_.shifts += event.starts_with("edge ");
+    totals_.shifts += sent_.edgeCommand != 0;
     totals_.untrappedErrors += static_cast<long>(untrapped_.size());
 
     std::string fault = checkBoard();
-    if (fault.empty()) fault = checkEvent(event, before);
+    if (fault.empty()) fault = checkEvent(before);
     return fault;
 }
 
@@ -353,7 +363,7 @@ std::string ModelMonkey::checkBoard() const {
     return "";
 }
 
-std::string ModelMonkey::checkEvent(const std::string& event, const Before& before) const {
+std::string ModelMonkey::checkEvent(const Before& before) const {
     const auto now = cells();
     const auto& messages = platform_.messages;
     const bool won = std::any_of(messages.begin(), messages.end(),
@@ -362,15 +372,14 @@ std::string ModelMonkey::checkEvent(const std::string& event, const Before& befo
     if (before.soundOn == 0 && form_.SoundOn == 0 && !platform_.waves.empty())
         return "a sound played while sounds were off";
 
-    if (event.starts_with("edge Command")) {
-        const int number = std::stoi(event.substr(12));
+    if (sent_.edgeCommand != 0) {
         if (before.moves == kMostMoves) {
             if (form_.Moves != kMostMoves || now != before.cells || untrapped_.size() != 1)
                 return "a shift at the counter's limit changed the board or raised no error";
             return "";
         }
         if (form_.Moves != before.moves + 1) return "a shift did not count one movement";
-        const auto expected = shifted(before.cells, edgeButton(number));
+        const auto expected = shifted(before.cells, edgeButton(sent_.edgeCommand));
         if (now != expected) return "the shift moved the wrong tiles: " + listed(now) + "expected " + listed(expected);
         const bool winning = before.inPlay == kTrue && inPlace(now) == TileNumbers::kCells;
         if (won != winning || (winning && messages.back().prompt != winText(form_.Moves)))
@@ -379,15 +388,15 @@ std::string ModelMonkey::checkEvent(const std::string& event, const Before& befo
         return "";
     }
 
-    if (event.starts_with("counter set")) return "";
+    if (sent_.counterSet) return "";
     if (form_.Moves != before.moves && form_.Moves != 0) return "Moves changed without a shift or a fresh board";
     if (won) return "a win was announced without a shift";
-    if (event.starts_with("key ")) {
-        const bool toggles = std::stoi(event.substr(4)) == 's';
+    if (sent_.key >= 0) {
+        const bool toggles = sent_.key == 's';
         const std::int16_t expected = toggles ? static_cast<std::int16_t>(~before.soundOn) : before.soundOn;
         if (form_.SoundOn != expected) return "a key press set SoundOn wrongly";
     }
-    if (event == "SQUIRE" || event == "KNIGHT") {
+    if (sent_.shuffle) {
         if (platform_.waves.size() != (before.soundOn == kTrue ? 1u : 0u)) return "a shuffle made other than its one sound";
         if (!stale_ && (form_.InPlay != kTrue || form_.Moves != 0))
             return "a shuffle did not leave a game in play at count 0";

@@ -67,6 +67,14 @@ private:
         long lastCellCuts;
     };
 
+    // What the event under way did, for the checks that depend on it.
+    struct Sent {
+        int edgeCommand = 0;   // the edge button clicked, or 0
+        int key = -1;          // the character typed, or -1
+        bool shuffle = false;
+        bool counterSet = false;
+    };
+
     std::string nextEvent();
     std::string sendEdgeClick(int commandNumber);
     std::string sendDrop();
@@ -75,9 +83,9 @@ private:
     int solvingEdgeButton();
     DropData randomDrop();
 
-    std::string check(const std::string& event, const Before& before);
+    std::string check(const Before& before);
     std::string checkBoard() const;
-    std::string checkEvent(const std::string& event, const Before& before) const;
+    std::string checkEvent(const Before& before) const;
     Before snapshot() const;
     std::vector<int> cells() const;
 
@@ -90,6 +98,7 @@ private:
     Form1 form_;
     std::vector<std::string> untrapped_;
     std::deque<std::string> trail_;
+    Sent sent_;
     bool stale_ = false;
     MonkeyTotals totals_;
 };
