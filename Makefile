@@ -38,16 +38,16 @@ clean:
 soak: build
 	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*'
 
-.PHONY: fuzz fuzz-brief
+.PHONY: fuzz fuzz-brief fuzz-build
 SECONDS ?= 600
 # The drop fuzzer (clang, libFuzzer): `make fuzz SECONDS=3600` runs it an hour.
-fuzz: setup
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+fuzz: fuzz-build
 	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer $(SECONDS)
 
 # The same over a fixed seed and 1500 inputs, as part of `make test`.
-fuzz-brief: setup
+fuzz-brief: fuzz-build
+	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer brief
+
+fuzz-build: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer brief
