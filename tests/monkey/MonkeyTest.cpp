@@ -29,7 +29,7 @@ TEST(ModelMonkey, InvariantsHoldAfterEveryRandomEvent) {
               << totals.wins << " wins, " << totals.messages << " message boxes, " << totals.untrappedErrors
               << " untrapped errors, " << totals.staleBoards << " events on a half-rebuilt board\n";
     // A long run meets every kind of event and the rare outcomes the invariants are about.
-    if (fault.empty() && events >= 100000) {
+    if (fault.empty() && events >= 20000) {
         for (long count : totals.perKind) EXPECT_GT(count, 0);
         EXPECT_GT(totals.wins, 0);
         EXPECT_GT(totals.untrappedErrors, 0);
