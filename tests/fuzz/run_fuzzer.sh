@@ -15,7 +15,7 @@ log=$(mktemp)
 trap 'rm -rf "$log" ${scratch:-}' EXIT
 
 # Decoding is bounded by memory only: allow a large picture, not a stuck one.
-common="-timeout=30 -rss_limit_mb=3072 -max_len=8192 -print_final_stats=1 -artifact_prefix=$artifacts/"
+common="-dict=$here/images.dict -timeout=30 -rss_limit_mb=3072 -max_len=8192 -print_final_stats=1 -artifact_prefix=$artifacts/"
 if [ "$length" = brief ]; then
     scratch=$(mktemp -d)
     set -- -seed=1 -runs=1500 -max_total_time=120 "$scratch" "$here/seeds"
