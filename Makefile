@@ -44,7 +44,7 @@ SECONDS ?= 600
 fuzz: fuzz-build
 	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer $(SECONDS)
 
-# The same over a fixed seed and 1500 inputs, as part of `make test`.
+# The same from a fixed seed for 1500 inputs or 25 s, as part of `make test`.
 fuzz-brief: fuzz-build
 	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer brief
 

@@ -168,6 +168,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "drop_fuzzer";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+    // One empty input first, so that what the first use sets up once (the stored
+    // pictures, fonts, styles) counts as coverage of no particular input.
+    quillorn::run(nullptr, 0);
     return 0;
 }
 

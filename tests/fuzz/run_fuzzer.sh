@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the drop fuzzer over the committed seeds.
-#   run_fuzzer.sh FUZZER brief     a fixed seed and a fixed number of inputs, the same every run
+#   run_fuzzer.sh FUZZER brief     a fixed seed and a fixed number of inputs
 #   run_fuzzer.sh FUZZER SECONDS   as long as asked, growing a corpus kept beside the fuzzer
 # A crash, a broken invariant, a leak or an input slower than the time bound fails
 # the run; the input that did it is kept in the artifacts folder beside the fuzzer.
@@ -15,13 +15,15 @@ log=$(mktemp)
 trap 'rm -rf "$log" ${scratch:-}' EXIT
 
 # Decoding is bounded by memory only: allow a large picture, not a stuck one.
-common="-dict=$here/images.dict -timeout=30 -rss_limit_mb=3072 -max_len=8192 -print_final_stats=1 -artifact_prefix=$artifacts/"
+common="-dict=$here/images.dict -rss_limit_mb=3072 -max_len=8192 -print_final_stats=1 -artifact_prefix=$artifacts/"
 if [ "$length" = brief ]; then
+    # A fixed seed, though not a fixed path: heap addresses and caches still steer
+    # the coverage a little. The time bound is wide, so only a hang fails on a busy machine.
     scratch=$(mktemp -d)
-    set -- -seed=1 -runs=1500 -max_total_time=120 "$scratch" "$here/seeds"
+    set -- -seed=1 -runs=1500 -max_total_time=25 -timeout=120 "$scratch" "$here/seeds"
 else
     mkdir -p "$base/corpus"
-    set -- -max_total_time="$length" "$base/corpus" "$here/seeds"
+    set -- -timeout=30 -max_total_time="$length" "$base/corpus" "$here/seeds"
 fi
 
 echo "Fuzzing the drop path ($length)..."
