@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the drop fuzzer over the committed seeds.
-#   run_fuzzer.sh FUZZER brief     a fixed seed and a fixed number of inputs
+#   run_fuzzer.sh FUZZER brief     from a fixed seed, 1500 inputs or 25 seconds, whichever ends first
 #   run_fuzzer.sh FUZZER SECONDS   as long as asked, growing a corpus kept beside the fuzzer
 # A crash, a broken invariant, a leak or an input slower than the time bound fails
 # the run; the input that did it is kept in the artifacts folder beside the fuzzer.
