@@ -5,6 +5,7 @@ set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick"
+
 # The drop fuzzer: clang with its libFuzzer and sanitizer runtimes.
 packages="$packages clang libclang-rt-14-dev"
 
