@@ -31,6 +31,7 @@ test: build
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS) --progress
+	@$(MAKE) fuzz-brief
 
 # In-process times, then what a user sees under Xvfb, side by side with their floors.
 bench: build
@@ -39,3 +40,23 @@ bench: build
 
 clean:
 	@rm -rf build build-sanitize
+	@rm -rf build-fuzz
+
+.PHONY: soak
+# The model monkey for a million events; QUILLORN_MONKEY_SEED=N gives another run.
+soak: build
+	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*'
+
+.PHONY: fuzz fuzz-brief fuzz-build
+SECONDS ?= 600
+# The drop fuzzer (clang, libFuzzer): `make fuzz SECONDS=3600` runs it an hour.
+fuzz: fuzz-build
+	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer $(SECONDS)
+
+# The same from a fixed seed for 1500 inputs or 25 s, as part of `make test`.
+fuzz-brief: fuzz-build
+	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer brief
+
+fuzz-build: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)

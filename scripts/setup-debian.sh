@@ -8,6 +8,9 @@ libgtest-dev libgmock-dev libbenchmark-dev libseccomp-dev zlib1g-dev fonts-dejav
 sox fonts-kaushanscript fonts-dancingscript desktop-file-utils
 libx11-dev libxext-dev libxtst-dev python3"
 
+# The drop fuzzer: clang with its libFuzzer and sanitizer runtimes.
+packages="$packages clang libclang-rt-14-dev"
+
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
