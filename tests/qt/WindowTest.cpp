@@ -93,17 +93,20 @@ TEST_F(MirrorTest, AStandardExceptionFromAProcedureOrAnEventHandlerShowsSorry) {
     EXPECT_EQ(title, "Sorry!");
     EXPECT_TRUE(text.contains("no such cell")) << text.toStdString();
 
-    class Throwing : public QWidget {
+    class Throwing : public QObject {
     protected:
-        void mousePressEvent(QMouseEvent*) override { throw std::logic_error("handler"); }
+        bool event(QEvent* event) override {
+            if (event->type() == QEvent::User) throw std::logic_error("handler");
+            return QObject::event(event);
+        }
     } throwing;
-    throwing.show();
     title.clear();
     onNextModal([&](QWidget* modal) {
         title = modal->windowTitle();
         closeMessageBox(modal);
     });
-    QTest::mousePress(&throwing, Qt::LeftButton);
+    QEvent custom(QEvent::User);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(&throwing, &custom));
     QTRY_COMPARE_WITH_TIMEOUT(title, QString("Sorry!"), 5000);
 
     QTest::mouseClick(&widget(form.Command(4)), Qt::LeftButton);
