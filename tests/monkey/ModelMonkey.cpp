@@ -297,13 +297,7 @@ std::vector<int> ModelMonkey::cells() const {
 }
 
 std::string ModelMonkey::check(const Before& before) {
-    // A rebuild that a tile-size error ends has reset TileGrid under the old tiles;
-    // only a rebuild that lays out a whole board makes them match again.
-    const long cuts = platform_.clip().lastCellCuts - before.lastCellCuts;
-    totals_.rebuilds += cuts;
-    if (cellsTooLarge(form_.PictureClip1())) stale_ = true;
-    else if (cuts > 0) stale_ = false;
-    totals_.staleBoards += stale_;
+    totals_.rebuilds += platform_.clip().lastCellCuts - before.lastCellCuts;
     totals_.messages += static_cast<long>(platform_.messages.size());
     for (const auto& message : platform_.messages) totals_.wins += message.prompt.starts_with("All Hail");
     totals_.shifts += sent_.edgeCommand != 0;
@@ -329,6 +323,8 @@ std::string ModelMonkey::checkBoard() const {
         return "the window stays wider than the screen: " + std::to_string(form_.Width().value()) + " twips";
     for (const auto& message : untrapped_)
         if (!kErrorsInputCanCause.contains(message)) return "an unexpected error reached the dispatch: " + message;
+    // A picture with cells beyond the tile-size limit would fail every later rebuild.
+    if (cellsTooLarge(form_.PictureClip1())) return "the picture-clip component kept a picture no board can show";
 
     const auto now = cells();
     if (form_.Picture4().Visible()) {
@@ -343,23 +339,15 @@ std::string ModelMonkey::checkBoard() const {
     for (int k = 0; k < TileNumbers::kCells; ++k)
         if (sorted[static_cast<std::size_t>(k)] != k) return "TileGrid is not a permutation of 0 to 24: " + listed(now);
 
-    if (!stale_) {
-        // Tile box n shows the cell TileGrid names, of the picture the board was cut from.
-        const std::string source = tagOf(form_.Picture3().Picture());
-        for (int cell = 0; cell < TileNumbers::kCells; ++cell) {
-            const std::string expected = source + "#" + std::to_string(now[static_cast<std::size_t>(cell)]);
-            const std::string shown = tagOf(form_.Picture1(cell).Picture());
-            if (shown != expected)
-                return "tile box " + std::to_string(cell) + " shows '" + shown + "' where TileGrid says '" + expected +
-                       "': " + listed(now);
-        }
-        return "";
+    // Tile box n shows the cell TileGrid names, of the picture the board was cut from.
+    const std::string source = tagOf(form_.Picture3().Picture());
+    for (int cell = 0; cell < TileNumbers::kCells; ++cell) {
+        const std::string expected = source + "#" + std::to_string(now[static_cast<std::size_t>(cell)]);
+        const std::string shown = tagOf(form_.Picture1(cell).Picture());
+        if (shown != expected)
+            return "tile box " + std::to_string(cell) + " shows '" + shown + "' where TileGrid says '" + expected +
+                   "': " + listed(now);
     }
-    // Half rebuilt: the old tiles still show each cell of one picture once, or none at all.
-    std::set<std::string> shown;
-    for (int cell = 0; cell < TileNumbers::kCells; ++cell) shown.insert(tagOf(form_.Picture1(cell).Picture()));
-    if (shown.size() != 1 && shown.size() != TileNumbers::kCells)
-        return "the tiles of a half-rebuilt board lost or doubled a picture";
     return "";
 }
 
@@ -398,7 +386,7 @@ std::string ModelMonkey::checkEvent(const Before& before) const {
     }
     if (sent_.shuffle) {
         if (platform_.waves.size() != (before.soundOn == kTrue ? 1u : 0u)) return "a shuffle made other than its one sound";
-        if (!stale_ && (form_.InPlay != kTrue || form_.Moves != 0))
+        if (form_.InPlay != kTrue || form_.Moves != 0)
             return "a shuffle did not leave a game in play at count 0";
     }
     return "";

@@ -43,7 +43,6 @@ struct MonkeyTotals {
     long rebuilds = 0;
     long messages = 0;
     long untrappedErrors = 0;
-    long staleBoards = 0;  // events that ended on a board a tile-size error left half rebuilt
     std::vector<long> perKind;
 };
 
@@ -99,7 +98,6 @@ private:
     std::vector<std::string> untrapped_;
     std::deque<std::string> trail_;
     Sent sent_;
-    bool stale_ = false;
     MonkeyTotals totals_;
 };
 

@@ -27,7 +27,7 @@ TEST(ModelMonkey, InvariantsHoldAfterEveryRandomEvent) {
     const MonkeyTotals& totals = monkey.totals();
     std::cout << "seed " << seed << ": " << totals.events << " events, " << totals.rebuilds << " boards laid out, "
               << totals.wins << " wins, " << totals.messages << " message boxes, " << totals.untrappedErrors
-              << " untrapped errors, " << totals.staleBoards << " events on a half-rebuilt board\n";
+              << " untrapped errors\n";
     // A long run meets every kind of event and the rare outcomes the invariants are about.
     if (fault.empty() && events >= 20000) {
         for (long count : totals.perKind) EXPECT_GT(count, 0);
