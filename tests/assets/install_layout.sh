@@ -1,6 +1,6 @@
 #!/bin/sh
-# An install into a fresh prefix holds the program, its seven sounds beside
-# it, the desktop entry and the icon at every size of the hicolor theme.
+# An install into a fresh prefix holds the program, its decoder and its seven
+# sounds beside it, the desktop entry and the icon at every size of the hicolor theme.
 # Usage: install_layout.sh BUILD_DIR
 set -eu
 build=$1
@@ -27,6 +27,7 @@ case $program_dir in
 "$prefix"/*) ;;
 *) fail "bin/quillorn leads to $program_dir, outside the install" ;;
 esac
+[ -x "$program_dir/quillorn-decoder" ] || fail "quillorn-decoder beside the program, which decodes dropped files"
 for wave in up down left right win but intro; do
     [ -s "$program_dir/$wave.wav" ] || fail "$wave.wav beside the program"
 done
