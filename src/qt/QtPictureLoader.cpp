@@ -21,6 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kDecodeTimeBound = 5s;
+// Long enough for the start-up frame to reach the screen, far shorter than it takes to drop a file.
+constexpr auto kDecoderStartDelay = 500ms;
 
 [[noreturn]] void fail(const std::string& why) { throw RunTimeError(ErrorKind::PictureLoad, why); }
 
@@ -36,7 +38,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { gameDecoder().prepare(); });
+            // Not alongside the first frame: a starting decoder would compete with it for the machine.
+            QTimer::singleShot(kDecoderStartDelay, QCoreApplication::instance(), [] { gameDecoder().prepare(); });
             deleteLater();
         }
         return false;
