@@ -3,8 +3,9 @@
 //   frame_watch start X Y W H PROGRAM [ARGS...]  starts PROGRAM; prints its pid and the
 //                                                milliseconds until the rectangle first changes
 //   frame_watch drop FROM_X FROM_Y TO_X TO_Y X Y W H RRGGBB
-//                                                drags from one point to another; prints the
-//                                                milliseconds from the release until the
+//                                                drags from one point to another, reading the
+//                                                drag source's reports on standard input; prints
+//                                                the milliseconds from the release until the
 //                                                rectangle's mean colour is RRGGBB
 //   frame_watch click X Y                         a left click
 // A wait that runs out prints -1 for the time.
@@ -12,6 +13,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -115,23 +117,48 @@ void movePointer(Display* display, int x, int y) {
     XFlush(display);
 }
 
-// A user's drag: press, a few moves on the way, a pause over the target so it can accept.
+// Waits until the drag source, whose report lines arrive on standard input, names the
+// step; `meanwhile` runs between looks. False when the wait runs out.
+bool sourceReports(const std::string& step, const std::function<void()>& meanwhile) {
+    static std::string pending;
+    const auto deadline = Clock::now() + kGiveUpAfter;
+    while (Clock::now() < deadline) {
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line == step) return true;
+        }
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 20) > 0) {
+            char chunk[256];
+            const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got <= 0) return false;  // the source is gone
+            pending.append(chunk, static_cast<std::size_t>(got));
+        } else {
+            meanwhile();
+        }
+    }
+    return false;
+}
+
+// A user's drag: press on the source, move over the target until the target takes the
+// drop, release. The drag source's own reports say when each step has happened.
 int drop(Display* display, char** argv) {
     const int fromX = std::atoi(argv[0]), fromY = std::atoi(argv[1]);
     const int toX = std::atoi(argv[2]), toY = std::atoi(argv[3]);
     ScreenRectangle rectangle(display, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
     const unsigned long colour = std::strtoul(argv[8], nullptr, 16);
-    constexpr int kSteps = 12;
     movePointer(display, fromX, fromY);
-    usleep(100'000);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XFlush(display);
-    usleep(100'000);
-    for (int step = 1; step <= kSteps; ++step) {
-        movePointer(display, fromX + (toX - fromX) * step / kSteps, fromY + (toY - fromY) * step / kSteps);
-        usleep(40'000);
-    }
-    usleep(300'000);
+    if (!sourceReports("pressed", [] {})) return std::puts("-1"), 0;
+    // The source offers the drop to the window under the pointer each time the pointer moves.
+    int nudge = 0;
+    const auto overTarget = [&] {
+        nudge = 1 - nudge;
+        movePointer(display, toX + nudge, toY);
+    };
+    if (!sourceReports("accepted", overTarget)) return std::puts("-1"), 0;
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
     const auto released = Clock::now();
