@@ -14,8 +14,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quillorn");
     QApplication::setDesktopFileName("quillorn");
     QIcon icon;
-    // Read as stored pictures: QIcon::addFile would load every image format plugin to find the format.
-    for (const char* size : {"16", "32", "48", "64", "128", "256"})
+    // The sizes a title bar and a window switcher draw; launchers take the larger ones from
+    // the installed icon theme. Read as stored pictures: QIcon::addFile would load every
+    // image format plugin to find the format.
+    for (const char* size : {"16", "32", "48", "64"})
         icon.addPixmap(QPixmap::fromImage(
             quillorn::QtPicture(QStringLiteral(":/images/icon_%1.png").arg(QLatin1String(size))).image()));
     QApplication::setWindowIcon(icon);
