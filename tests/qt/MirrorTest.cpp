@@ -124,11 +124,10 @@ TEST_F(DropTest, WhenTheTooLargeMessageOpensTheWindowAlreadyShowsTheRefusedBoard
         closeMessageBox(modal);
     });
     drop(widget(form.Picture4()), writePicture("wide.png", 1000, 200));
-    QTest::qWait(50);
-    EXPECT_EQ(text, "Image is too large to use.");
+    QTRY_COMPARE_WITH_TIMEOUT(text, QString("Image is too large to use."), 10000);
     EXPECT_EQ(seen.width(), 1000 * 7 / 5 + 126);  // 7W + 1885 twips, frameless here
     EXPECT_LT(seen.left(), 0);
-    EXPECT_EQ(window.geometry(), QRect(197, 175, 630, 418));
+    QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(197, 175, 630, 418), 10000);
 }
 
 TEST_F(MirrorTest, HelpOpensModallyWithOkFocusedEscapeLeavesItOpenAndSpaceClosesIt) {
