@@ -18,11 +18,11 @@
 
 namespace quillorn {
 
+// Asked of the native window each time: the widget keeps its own copy, which it renews
+// only when the window moves or resizes, and a window manager may frame a window without either.
 QMargins frameMarginsOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
+    const QWindow* native = window.windowHandle();
+    return native ? native->frameMargins() : QMargins();
 }
 
 FormMirror::FormMirror(Form& form, QWidget* parent) : QWidget(parent, Qt::Window), form_(form) {

@@ -48,7 +48,7 @@ protected:
         if (const QWidget* owner = parentWidget()) {
             const QMargins frame = frameMarginsOf(*owner->window());
             QRect outer = geometry().marginsAdded(frame);
-            outer.moveCenter(owner->frameGeometry().center());
+            outer.moveCenter(owner->window()->geometry().marginsAdded(frame).center());
             setGeometry(outer.marginsRemoved(frame));
         }
     }
