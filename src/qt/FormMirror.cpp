@@ -82,8 +82,7 @@ void FormMirror::createWidgets() {
     // Stacking: the first control created lies on top.
     for (auto it = form_.controls().rbegin(); it != form_.controls().rend(); ++it) widgets_[it->get()]->raise();
 
-    std::stable_sort(focusOrder.begin(), focusOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(focusOrder.begin(), focusOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 1; k < focusOrder.size(); ++k) setTabOrder(focusOrder[k - 1].second, focusOrder[k].second);
     if (!focusOrder.empty()) focusOrder.front().second->setFocus();
 }
