@@ -11,10 +11,12 @@ namespace quillorn::decoder {
 // Room for a 16-bit picture of kMaxPixels in the reader's own format.
 constexpr int kReaderAllocationLimitMegabytes = 2 * static_cast<int>((kMaxPixels * 4) >> 20) + 16;
 
-// Whether the content names its format for sure. TGA has no signature (Qt never finds
-// one by content) and WBMP's header is so loose that many other files pass for one.
+// Whether the content names its format for sure. TGA has no signature; WBMP's header
+// is so loose that many other files pass for one, and a TGA usually begins with the
+// four bytes that begin an ICO or CUR.
 inline bool namesItsFormat(const QByteArray& contentFormat) {
-    return !contentFormat.isEmpty() && contentFormat != "tga" && contentFormat != "wbmp";
+    return !contentFormat.isEmpty() && contentFormat != "tga" && contentFormat != "wbmp" && contentFormat != "ico" &&
+           contentFormat != "cur";
 }
 
 // Points the reader at the device with the decoder's settings. The content decides the
