@@ -1,7 +1,6 @@
 #include "decoder/PictureDecoder.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -11,11 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <optional>
@@ -134,7 +131,6 @@ void PictureDecoder::prepare() {
 // The decoder's first message says it is ready; anything after it, before a
 // request, means it has ended or broken, and it is ended and reaped at once.
 void PictureDecoder::watchWaiting() {
-    if (!QCoreApplication::instance()) return;
     waitingWatch_ = new QSocketNotifier(waiting_.socket, QSocketNotifier::Read, &lifetime_);
     QObject::connect(waitingWatch_, &QSocketNotifier::activated, &lifetime_, [this] { onWaitingActivity(); });
 }
@@ -184,7 +180,7 @@ DecodedPicture PictureDecoder::decode(int file, std::string_view formatHint) {
     Process process = std::exchange(waiting_, Process{});
 
     decoder::DecodeRequest request;
-    formatHint.copy(request.formatHint, std::min(formatHint.size(), sizeof request.formatHint - 1));
+    if (formatHint.size() < sizeof request.formatHint) formatHint.copy(request.formatHint, formatHint.size());
     DecodedPicture result;
     if (!decoder::sendMessage(process.socket, &request, sizeof request, file)) {
         result = unreadable("The picture decoder is gone.");

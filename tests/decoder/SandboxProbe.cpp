@@ -2,7 +2,7 @@
 // reports "refused" when the attempt fails, on a copy of standard output taken
 // before the sandbox silenced the real one.
 // Usage: sandbox_probe write-file|read-file|delete-file|open-socket|run-program|start-process|allocate|
-//                      raise-limit|executable-mapping|make-executable|write-terminal [PATH]
+//                      set-limit|executable-mapping|make-executable|write-terminal [PATH]
 //        sandbox_probe without-filters PROGRAM: runs PROGRAM where no system-call filter can be loaded
 #include <fcntl.h>
 #include <seccomp.h>
@@ -53,11 +53,13 @@ bool attempt(const std::string& action, const char* path, int terminal) {
         if (memory) std::memset(memory, 1, kBytes);
         return memory != nullptr;
     }
-    if (action == "raise-limit") {
-        rlimit more{};
-        if (::getrlimit(RLIMIT_CPU, &more) != 0) return true;  // reading must still work
-        more.rlim_cur = more.rlim_max = more.rlim_max + 100;
-        return ::setrlimit(RLIMIT_CPU, &more) == 0;
+    if (action == "set-limit") {
+        // Lowering needs no privilege, so the filter alone can refuse it; as root, raising
+        // goes the same way.
+        rlimit bound{};
+        if (::getrlimit(RLIMIT_CPU, &bound) != 0) return true;  // reading must still work
+        bound.rlim_cur -= 1;
+        return ::setrlimit(RLIMIT_CPU, &bound) == 0;
     }
     if (action == "executable-mapping")
         return ::mmap(nullptr, kPage, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED;

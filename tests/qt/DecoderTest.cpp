@@ -221,7 +221,7 @@ TEST_F(DecoderTest, TheSandboxForbidsFilesSocketsProgramsProcessesMemoryLimitsCo
     for (const Attempt& attempt :
          {Attempt{"write-file", fresh}, Attempt{"write-file", existing}, Attempt{"read-file", existing},
           Attempt{"delete-file", existing}, Attempt{"open-socket", {}}, Attempt{"run-program", {}},
-          Attempt{"start-process", {}}, Attempt{"allocate", {}}, Attempt{"raise-limit", {}},
+          Attempt{"start-process", {}}, Attempt{"allocate", {}}, Attempt{"set-limit", {}},
           Attempt{"executable-mapping", {}}, Attempt{"make-executable", {}}, Attempt{"write-terminal", {}}}) {
         SCOPED_TRACE(attempt.action);
         QProcess probe;
