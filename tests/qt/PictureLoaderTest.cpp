@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
-#include <set>
 
 #include "PictureFiles.h"
 #include "forms/RunTimeError.h"
@@ -72,21 +71,24 @@ TEST_F(PictureLoaderTest, ReadsTheCommonFormatsPixelForPixel) {
 
 // Every format the README lists, as ImageMagick and Pillow write it, with its usual
 // ending and without one. TGA has no signature: it loads by its name only.
-class FormatTableTest : public PictureLoaderTest {
-protected:
-    struct Format {
-        const char* ending;
-        const char* pillowFormat;  // Pillow's name, or null where it cannot write the format
-        const char* pillowMode;    // the mode Pillow writes it from
-    };
-    static constexpr Format kFormats[] = {
-        {"png", "PNG", "RGB"},    {"jpg", "JPEG", "RGB"},    {"gif", "GIF", "RGB"},       {"bmp", "BMP", "RGB"},
-        {"webp", "WEBP", "RGB"},  {"tiff", "TIFF", "RGB"},   {"ico", "ICO", "RGBA"},      {"cur", nullptr, nullptr},
-        {"tga", "TGA", "RGB"},    {"pbm", "PPM", "1"},       {"pgm", "PPM", "L"},         {"ppm", "PPM", "RGB"},
-        {"xbm", "XBM", "1"},      {"xpm", nullptr, nullptr}, {"wbmp", nullptr, nullptr}, {"mng", nullptr, nullptr},
-        {"icns", "ICNS", "RGBA"},
-    };
+struct WrittenFormat {
+    const char* ending;
+    bool imageMagickWrites;
+    const char* pillowFormat;  // Pillow's name, or null where it cannot write the format
+    const char* pillowMode;    // the mode Pillow writes it from
+};
 
+const WrittenFormat kListedFormats[] = {
+    {"png", true, "PNG", "RGB"},        {"jpg", true, "JPEG", "RGB"},     {"gif", true, "GIF", "RGB"},
+    {"bmp", true, "BMP", "RGB"},        {"webp", true, "WEBP", "RGB"},    {"tiff", true, "TIFF", "RGB"},
+    {"ico", true, "ICO", "RGBA"},       {"cur", true, nullptr, nullptr},  {"tga", true, "TGA", "RGB"},
+    {"pbm", true, "PPM", "1"},          {"pgm", true, "PPM", "L"},        {"ppm", true, "PPM", "RGB"},
+    {"xbm", true, "XBM", "1"},          {"xpm", true, nullptr, nullptr},  {"wbmp", true, nullptr, nullptr},
+    {"mng", true, nullptr, nullptr},    {"icns", false, "ICNS", "RGBA"},
+};
+
+class FormatTableTest : public PictureLoaderTest, public ::testing::WithParamInterface<WrittenFormat> {
+protected:
     FormatTableTest() {
         QImage picture(64, 64, QImage::Format_RGB32);
         for (int y = 0; y < 64; ++y)
@@ -94,82 +96,74 @@ protected:
         EXPECT_TRUE(picture.save(source()));
     }
     QString source() const { return dir.filePath("source.png"); }
-    QString written(const char* ending) const { return dir.filePath(QStringLiteral("picture.") + ending); }
 
-    // Runs the writer to its end; false, with its complaint, when it fails.
+    // Runs the writer to its end; fails, with its complaint, when it fails.
     static ::testing::AssertionResult ran(const QString& program, const QStringList& arguments) {
         QProcess process;
         process.start(program, arguments);
         if (!process.waitForFinished(120000) || process.exitCode() != 0)
-            return ::testing::AssertionFailure() << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+            return ::testing::AssertionFailure()
+                   << program.toStdString() << ": " << process.readAllStandardError().toStdString();
         return ::testing::AssertionSuccess();
     }
 
-    // Loads each written file with its ending and without, checks it, and prints the writer's rows.
-    void checkTable(const std::string& writer, const std::set<std::string>& unwritable) {
-        std::string table;
-        for (const Format& format : kFormats) {
-            const std::string ending = format.ending;
-            SCOPED_TRACE(ending + " by " + writer);
-            if (unwritable.count(ending)) {
-                table += "| " + ending + " | " + writer + " | cannot write | |\n";
-                continue;
+    // Loads the file with its ending and without, checks both, and prints the table's row.
+    void checkRow(const std::string& writer, const QString& written) {
+        const std::string ending = GetParam().ending;
+        SCOPED_TRACE(ending + " by " + writer);
+        const QString unnamed = dir.filePath(QString::fromStdString(writer + "-without-ending"));
+        ASSERT_TRUE(QFile::copy(written, unnamed));
+        std::string row = "| " + ending + " | " + writer + " |";
+        for (const QString& file : {written, unnamed}) {
+            const bool named = file == written;
+            std::string outcome;
+            try {
+                const PicturePtr loaded = loadPictureFile(QFile::encodeName(file).toStdString());
+                outcome = std::to_string(loaded->widthPixels()) + " by " + std::to_string(loaded->heightPixels());
+            } catch (const RunTimeError&) {
+                outcome = "load error";
             }
-            const QString unnamed = dir.filePath(QString::fromStdString(ending + "-without-ending"));
-            ASSERT_TRUE(QFile::copy(written(format.ending), unnamed));
-            table += "| " + ending + " | " + writer + " |";
-            for (const QString& file : {written(format.ending), unnamed}) {
-                const bool named = file != unnamed;
-                std::string outcome;
-                try {
-                    const PicturePtr loaded = loadPictureFile(QFile::encodeName(file).toStdString());
-                    outcome = std::to_string(loaded->widthPixels()) + " by " + std::to_string(loaded->heightPixels());
-                } catch (const RunTimeError&) {
-                    outcome = "load error";
-                }
-                table += " " + outcome + " |";
-                // Qt reads only TGA 2.0 files, with the footer that ImageMagick leaves out.
-                const bool readable = !(ending == "tga" && writer == "ImageMagick");
-                const bool loads = readable && (named || ending != "tga");
-                // ICO and ICNS files hold sizes of their writer's choice; every other the source's.
-                if (!loads)
-                    EXPECT_EQ(outcome, "load error") << (named ? "named" : "unnamed");
-                else if (ending == "icns" || ending == "ico")
-                    EXPECT_NE(outcome, "load error") << (named ? "named" : "unnamed");
-                else
-                    EXPECT_EQ(outcome, "64 by 64") << (named ? "named" : "unnamed");
-            }
-            table += "\n";
+            row += " " + outcome + " |";
+            // Qt reads only TGA 2.0 files, with the footer that ImageMagick leaves out.
+            const bool readable = !(ending == "tga" && writer == "ImageMagick");
+            const bool loads = readable && (named || ending != "tga");
+            // ICO and ICNS files hold sizes of their writer's choice; every other the source's.
+            if (!loads)
+                EXPECT_EQ(outcome, "load error") << (named ? "named" : "unnamed");
+            else if (ending == "icns" || ending == "ico")
+                EXPECT_NE(outcome, "load error") << (named ? "named" : "unnamed");
+            else
+                EXPECT_EQ(outcome, "64 by 64") << (named ? "named" : "unnamed");
         }
-        std::printf("| format | writer | with its ending | without |\n|---|---|---|---|\n%s", table.c_str());
+        std::printf("%s\n", row.c_str());
     }
 };
 
-TEST_F(FormatTableTest, EveryListedFormatAsImageMagickWritesItLoads) {
-    QStringList arguments{source()};
-    for (const Format& format : kFormats)
-        if (std::string(format.ending) != "icns")
-            arguments << QStringLiteral("+write") << QString::fromLatin1(format.ending) + ":" + written(format.ending);
-    arguments << QStringLiteral("null:");
-    ASSERT_TRUE(ran(QStringLiteral("convert"), arguments));
-    checkTable("ImageMagick", {"icns"});
+TEST_P(FormatTableTest, LoadsAsImageMagickAndPillowWriteIt) {
+    const WrittenFormat& format = GetParam();
+    const QString ending = QString::fromLatin1(format.ending);
+    if (format.imageMagickWrites) {
+        const QString written = dir.filePath(QStringLiteral("magick.") + ending);
+        ASSERT_TRUE(ran(QStringLiteral("convert"), {source(), ending + ":" + written}));
+        checkRow("ImageMagick", written);
+    } else {
+        std::printf("| %s | ImageMagick | cannot write | |\n", format.ending);
+    }
+    if (format.pillowFormat) {
+        const QString written = dir.filePath(QStringLiteral("pillow.") + ending);
+        const QString script = QStringLiteral("from PIL import Image\nImage.open('%1').convert('%2').save('%3', '%4')\n")
+                                   .arg(source(), QLatin1String(format.pillowMode), written,
+                                        QLatin1String(format.pillowFormat));
+        // Debian's Python, where python3-pil puts Pillow.
+        ASSERT_TRUE(ran(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}));
+        checkRow("Pillow", written);
+    } else {
+        std::printf("| %s | Pillow | cannot write | |\n", format.ending);
+    }
 }
 
-TEST_F(FormatTableTest, EveryListedFormatAsPillowWritesItLoads) {
-    QString script = QStringLiteral("from PIL import Image\nsource = Image.open('%1')\n").arg(source());
-    std::set<std::string> unwritable;
-    for (const Format& format : kFormats) {
-        if (!format.pillowFormat) {
-            unwritable.insert(format.ending);
-            continue;
-        }
-        script += QStringLiteral("source.convert('%1').save('%2', '%3')\n")
-                      .arg(QLatin1String(format.pillowMode), written(format.ending), QLatin1String(format.pillowFormat));
-    }
-    // Debian's Python, where python3-pil puts Pillow.
-    ASSERT_TRUE(ran(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}));
-    checkTable("Pillow", unwritable);
-}
+INSTANTIATE_TEST_SUITE_P(EveryListedFormat, FormatTableTest, ::testing::ValuesIn(kListedFormats),
+                         [](const ::testing::TestParamInfo<WrittenFormat>& info) { return std::string(info.param.ending); });
 
 TEST_F(PictureLoaderTest, RefusesAnythingButAReadablePictureFileAtOnce) {
     const std::string png = writeImage("good.png", "png");
