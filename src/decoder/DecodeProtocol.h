@@ -6,7 +6,8 @@
 namespace quillorn::decoder {
 
 // What the game and its picture decoder say to each other over one socket: the
-// game sends one message carrying the open file, the decoder answers once and ends.
+// decoder says it is ready once it is in its sandbox, the game sends one request
+// carrying the open file, the decoder answers once and ends.
 
 // The most pixels a picture may have: 256 MiB at four bytes a pixel. No board
 // cut from a larger picture fits a screen of up to 8K.
@@ -31,8 +32,19 @@ struct DecodeAnswer {
     char reason[200] = {};  // why it was not decoded, for diagnostics
 };
 
-// One byte marks the request; the file travels beside it as SCM_RIGHTS.
-constexpr std::uint8_t kDecodeRequest = 'D';
+// Sent by the decoder once it is bounded and before it reads anything from the game:
+// the decoder's time is counted from here.
+constexpr std::uint8_t kDecoderReady = 'R';
+
+constexpr std::uint8_t kDecodeRequestMarker = 'D';
+
+// The file travels beside the request as SCM_RIGHTS.
+struct DecodeRequest {
+    std::uint8_t marker = kDecodeRequestMarker;
+    // The file name's ending, lower case (say "tga"), or empty: a format to try where
+    // the content names none of the formats with a signature.
+    char formatHint[15] = {};
+};
 // The decoder reads its socket as standard input.
 constexpr int kChannelDescriptor = 0;
 

@@ -24,14 +24,13 @@
 #include "decoder/DecodeProtocol.h"
 #include "decoder/DescriptorChannel.h"
 #include "decoder/FileCompleteness.h"
+#include "decoder/PictureReader.h"
 #include "decoder/Sandbox.h"
 
 namespace quillorn::decoder {
 namespace {
 
 constexpr std::size_t kMaxPictureBytes = static_cast<std::size_t>(kMaxPixels) * 4;
-// Room for a 16-bit picture of kMaxPixels in the reader's own format.
-constexpr int kReaderAllocationLimitMegabytes = 2 * static_cast<int>(kMaxPictureBytes >> 20) + 16;
 // Qt converts large pictures on pool threads; they are started before the sandbox
 // forbids new ones, and kept.
 constexpr int kPoolThreads = 2;
@@ -40,6 +39,8 @@ constexpr int kPoolThreads = 2;
 constexpr const char* kIncompleteMarks[] = {
     "Premature end", "Corrupt JPEG data", "Read Error", "truncated", "Truncated", "incomplete", "Incomplete",
 };
+
+constexpr const char* kIncomplete = "The file ends before its picture does.";
 
 std::string firstIncompleteWarning;
 
@@ -82,13 +83,17 @@ void startPoolThreads() {
 }
 
 // Waits for the game's one request and the file that comes with it.
-int receiveFile() {
-    pollfd request{kChannelDescriptor, POLLIN, 0};
-    if (::poll(&request, 1, -1) != 1) return -1;
-    std::uint8_t marker = 0;
+int receiveFile(QByteArray& formatHint) {
+    pollfd ready{kChannelDescriptor, POLLIN, 0};
+    if (::poll(&ready, 1, -1) != 1) return -1;
+    DecodeRequest request;
     int file = -1;
-    if (!receiveMessage(kChannelDescriptor, &marker, sizeof marker, file)) return -1;
-    if (marker == kDecodeRequest) return file;
+    if (!receiveMessage(kChannelDescriptor, &request, sizeof request, file)) return -1;
+    if (request.marker == kDecodeRequestMarker && file >= 0) {
+        const std::size_t hintLength = ::strnlen(request.formatHint, sizeof request.formatHint);
+        formatHint = QByteArray(request.formatHint, static_cast<qsizetype>(hintLength));
+        return file;
+    }
     if (file >= 0) ::close(file);
     return -1;
 }
@@ -152,24 +157,27 @@ bool publish(const QImage& image, Canvas& canvas, int memoryFile) {
            ::fcntl(memoryFile, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
 }
 
-DecodeAnswer decode(int file, int memoryFile) {
+DecodeAnswer decode(int file, const QByteArray& formatHint, int memoryFile) {
     QFile device;
     if (!device.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return refusal(DecodeStatus::Unreadable, "The file cannot be read.");
-    QImageReader reader(&device);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kReaderAllocationLimitMegabytes);
-    // The size first, from the header: a picture too large is refused undecoded.
+    QImageReader reader;
+    setUpPictureReader(reader, device, formatHint);
+    // The file's own structure before any pixel: a reader would wait for bytes it claims
+    // and lacks. The PNG reader does so already to tell the size, as it reads every
+    // chunk before the first image data; other readers tell it from the header alone.
+    const QByteArray format = reader.format();
+    const bool complete = fileIsComplete(format.toStdString(), file);
+    if (!complete && format == "png") return refusal(DecodeStatus::Unreadable, kIncomplete);
+    // A picture too large is refused undecoded, even when its file ends early.
     const QSize declared = reader.size();
-    const std::string format = reader.format().toStdString();  // named before reading: afterwards it is gone
     if (declared.isValid() && std::int64_t{declared.width()} * declared.height() > kMaxPixels)
         return refusal(DecodeStatus::TooLarge, "The picture has too many pixels.");
+    if (!complete) return refusal(DecodeStatus::Unreadable, kIncomplete);
     Canvas canvas(memoryFile, declared, reader.imageFormat());
     QImage image = std::move(canvas.image);  // one holder only, or the reader would copy it
     if (!reader.read(&image)) return refusal(DecodeStatus::Unreadable, reader.errorString().toStdString());
     if (!firstIncompleteWarning.empty()) return refusal(DecodeStatus::Unreadable, firstIncompleteWarning);
-    if (!fileIsComplete(format, file))
-        return refusal(DecodeStatus::Unreadable, "The file ends before its picture does.");
     if (std::int64_t{image.width()} * image.height() > kMaxPixels)
         return refusal(DecodeStatus::TooLarge, "The picture has too many pixels.");
     if (image.width() < kMinSidePixels || image.height() < kMinSidePixels)
@@ -199,12 +207,15 @@ int main() {
     // Made at the largest size now: once the sandbox forbids growing files, it can only shrink.
     const int memoryFile = ::memfd_create("quillorn-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (memoryFile < 0 || ::ftruncate(memoryFile, static_cast<off_t>(kMaxPictureBytes)) != 0) return 1;
-    enterSandbox(kDecoderLimits);
+    // No sandbox, no decode: the game sees the decoder end without an answer.
+    if (!enterSandbox(kDecoderLimits)) ::_exit(1);
     firstIncompleteWarning.clear();
+    if (!sendMessage(kChannelDescriptor, &kDecoderReady, sizeof kDecoderReady, -1)) ::_exit(0);
 
-    const int file = receiveFile();
+    QByteArray formatHint;
+    const int file = receiveFile(formatHint);
     if (file < 0) ::_exit(0);  // the game closed the socket: nothing to decode
-    const DecodeAnswer result = decode(file, memoryFile);
+    const DecodeAnswer result = decode(file, formatHint, memoryFile);
     sendMessage(kChannelDescriptor, &result, sizeof result, result.status == DecodeStatus::Decoded ? memoryFile : -1);
     ::_exit(0);
 }

@@ -1,7 +1,6 @@
 #include "decoder/PictureDecoder.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -11,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
+#include <ctime>
+#include <optional>
 #include <utility>
 
 #include "decoder/DescriptorChannel.h"
@@ -29,40 +30,6 @@ using decoder::DecodeStatus;
 using decoder::PixelFormat;
 
 DecodedPicture unreadable(std::string reason) { return {DecodeStatus::Unreadable, QImage(), std::move(reason)}; }
-
-// Eats every input event while a picture is decoded: no click, key or drop may run
-// in between, and none is kept to run afterwards.
-class InputEater : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::InputMethod:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 struct Mapping {
     void* address;
@@ -114,20 +81,26 @@ DecodedPicture readAnswer(int socket) {
     return result;
 }
 
-bool readable(int socket) {
-    pollfd ready{socket, POLLIN, 0};
-    return ::poll(&ready, 1, 0) > 0;
+// The process's CPU time, all its threads together; nothing once it is reaped.
+std::optional<std::chrono::nanoseconds> cpuTimeOf(pid_t pid) {
+    clockid_t clock{};
+    timespec time{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &time) != 0) return std::nullopt;
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
+
+// How often a decoding process's CPU time is read.
+constexpr std::chrono::milliseconds kCpuCheckInterval{50};
 
 }  // namespace
 
-PictureDecoder::PictureDecoder(std::string program, std::chrono::milliseconds timeBound)
-    : program_(std::move(program)), timeBound_(timeBound) {}
+PictureDecoder::PictureDecoder(std::string program, DecodeBounds bounds)
+    : program_(std::move(program)), bounds_(bounds) {}
 
-PictureDecoder::~PictureDecoder() { end(ready_); }
+PictureDecoder::~PictureDecoder() { endWaiting(); }
 
 void PictureDecoder::prepare() {
-    if (ready_.pid > 0) return;
+    if (waiting_.pid > 0) return;
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -151,24 +124,73 @@ void PictureDecoder::prepare() {
         ::close(ends[0]);
         return;
     }
-    ready_ = {pid, ends[0]};
+    waiting_ = {pid, ends[0]};
+    watchWaiting();
 }
 
-DecodedPicture PictureDecoder::decode(int file) {
-    if (busy_) return unreadable("Another picture is being decoded.");
-    prepare();
-    if (ready_.pid <= 0) return unreadable("The picture decoder cannot be started.");
-    busy_ = true;
-    Process process = std::exchange(ready_, Process{});
+// The decoder's first message says it is ready; anything after it, before a
+// request, means it has ended or broken, and it is ended and reaped at once.
+void PictureDecoder::watchWaiting() {
+    waitingWatch_ = new QSocketNotifier(waiting_.socket, QSocketNotifier::Read, &lifetime_);
+    QObject::connect(waitingWatch_, &QSocketNotifier::activated, &lifetime_, [this] { onWaitingActivity(); });
+}
 
+void PictureDecoder::onWaitingActivity() {
+    if (!waiting_.ready && receiveReady(waiting_)) return;
+    endWaiting();
+}
+
+void PictureDecoder::stopWatchingWaiting() {
+    if (!waitingWatch_) return;
+    waitingWatch_->setEnabled(false);
+    waitingWatch_->deleteLater();  // it may be the sender of the current call
+    waitingWatch_ = nullptr;
+}
+
+void PictureDecoder::endWaiting() {
+    stopWatchingWaiting();
+    end(waiting_);
+}
+
+// Takes the decoder's ready message, and starts counting its CPU time from there.
+bool PictureDecoder::receiveReady(Process& process) {
+    std::uint8_t message = 0;
+    int descriptor = -1;
+    const bool received = decoder::receiveMessage(process.socket, &message, sizeof message, descriptor);
+    if (descriptor >= 0) ::close(descriptor);
+    if (!received || message != decoder::kDecoderReady) return false;
+    process.ready = true;
+    process.cpuAtReady = cpuTimeOf(process.pid).value_or(std::chrono::nanoseconds{0});
+    return true;
+}
+
+bool PictureDecoder::hasEnded(const Process& process) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(process.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+DecodedPicture PictureDecoder::decode(int file, std::string_view formatHint) {
+    if (busy_) return unreadable("Another picture is being decoded.");
+    // A decoder that died unnoticed (no event loop ran since) is replaced.
+    if (waiting_.pid > 0 && hasEnded(waiting_)) endWaiting();
+    prepare();
+    if (waiting_.pid <= 0) return unreadable("The picture decoder cannot be started.");
+    busy_ = true;
+    stopWatchingWaiting();  // the wait for the answer watches the socket now
+    Process process = std::exchange(waiting_, Process{});
+
+    decoder::DecodeRequest request;
+    if (formatHint.size() < sizeof request.formatHint) formatHint.copy(request.formatHint, formatHint.size());
     DecodedPicture result;
-    const std::uint8_t request = decoder::kDecodeRequest;
-    if (!decoder::sendMessage(process.socket, &request, sizeof request, file))
+    if (!decoder::sendMessage(process.socket, &request, sizeof request, file)) {
         result = unreadable("The picture decoder is gone.");
-    else if (!waitForAnswer(process.socket))
-        result = unreadable("The picture took too long to decode.");
-    else
-        result = readAnswer(process.socket);
+    } else {
+        switch (waitForAnswer(process)) {
+        case Wait::Answered: result = readAnswer(process.socket); break;
+        case Wait::Gone: result = unreadable("The picture decoder ended without an answer."); break;
+        case Wait::TooLong: result = unreadable("The picture took too long to decode."); break;
+        }
+    }
     end(process);
     busy_ = false;
     // The next decoder starts once this drop has had its turn.
@@ -176,29 +198,34 @@ DecodedPicture PictureDecoder::decode(int file) {
     return result;
 }
 
-// The windows go on painting meanwhile, show the busy cursor and eat all input.
-bool PictureDecoder::waitForAnswer(int socket) {
-    if (readable(socket)) return true;
-    if (!QCoreApplication::instance()) {
-        pollfd ready{socket, POLLIN, 0};
-        return ::poll(&ready, 1, static_cast<int>(timeBound_.count())) > 0;
-    }
+// Runs the event loop until the answer comes, the decoder ends, or it has used up its
+// CPU time since it said it was ready, or the wall-clock backstop since the request.
+PictureDecoder::Wait PictureDecoder::waitForAnswer(Process& process) {
     QEventLoop loop;
-    QSocketNotifier notifier(socket, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(timeBound_);
-    InputEater eater;
-    QCoreApplication::instance()->installEventFilter(&eater);
-    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    Wait outcome = Wait::TooLong;
+    auto finish = [&](Wait how) {
+        outcome = how;
+        loop.quit();
+    };
+    QSocketNotifier notifier(process.socket, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        if (process.ready)
+            finish(Wait::Answered);
+        else if (!receiveReady(process))
+            finish(Wait::Gone);
+    });
+    QTimer cpuCheck;
+    QObject::connect(&cpuCheck, &QTimer::timeout, &loop, [&] {
+        const auto used = cpuTimeOf(process.pid);
+        if (process.ready && used && *used - process.cpuAtReady > bounds_.cpuTime) finish(Wait::TooLong);
+    });
+    cpuCheck.start(kCpuCheckInterval);
+    QTimer backstop;
+    backstop.setSingleShot(true);
+    QObject::connect(&backstop, &QTimer::timeout, &loop, [&] { finish(Wait::TooLong); });
+    backstop.start(bounds_.wallTime);
     loop.exec();
-    if (gui) QGuiApplication::restoreOverrideCursor();
-    QCoreApplication::instance()->removeEventFilter(&eater);
-    return readable(socket);
+    return outcome;
 }
 
 void PictureDecoder::end(Process& process) {
@@ -210,6 +237,8 @@ void PictureDecoder::end(Process& process) {
     }
     lastProcess_ = process.pid;
     lastPeakKilobytes_ = usage.ru_maxrss;
+    lastCpuTime_ = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     ::close(process.socket);
     process = Process{};
 }

@@ -13,6 +13,7 @@
 
 #include "decoder/PictureDecoder.h"
 #include "forms/RunTimeError.h"
+#include "qt/BusyScope.h"
 #include "qt/QtPicture.h"
 
 namespace quillorn {
@@ -20,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kDecodeTimeBound = 5s;
+constexpr DecodeBounds kDecodeBounds{5s, 60s};
 // Long enough for the start-up frame to reach the screen, far shorter than it takes to drop a file.
 constexpr auto kDecoderStartDelay = 500ms;
 
@@ -28,7 +29,7 @@ constexpr auto kDecoderStartDelay = 500ms;
 
 PictureDecoder& gameDecoder() {
     static PictureDecoder decoder(QCoreApplication::applicationDirPath().toStdString() + "/quillorn-decoder",
-                                  kDecodeTimeBound);
+                                  kDecodeBounds);
     return decoder;
 }
 
@@ -46,6 +47,20 @@ public:
     }
 };
 
+// The file name's ending, lower case, when it could name a format; else empty.
+std::string formatHintOf(const std::string& fileName) {
+    const std::size_t dot = fileName.find_last_of("./");
+    if (dot == std::string::npos || fileName[dot] != '.') return {};
+    std::string ending = fileName.substr(dot + 1);
+    for (char& letter : ending) {
+        if (letter >= 'A' && letter <= 'Z')
+            letter = static_cast<char>(letter - 'A' + 'a');
+        else if ((letter < 'a' || letter > 'z') && (letter < '0' || letter > '9'))
+            return {};
+    }
+    return ending;
+}
+
 }  // namespace
 
 PicturePtr loadPictureFile(const std::string& fileName) { return loadPictureFile(fileName, gameDecoder()); }
@@ -62,7 +77,11 @@ PicturePtr loadPictureFile(const std::string& fileName, PictureDecoder& decoder)
         ::close(fd);
         fail("This is not a regular file.");
     }
-    DecodedPicture decoded = decoder.decode(fd);
+    DecodedPicture decoded;
+    {
+        const BusyScope busy;
+        decoded = decoder.decode(fd, formatHintOf(fileName));
+    }
     ::close(fd);
     switch (decoded.status) {
     case decoder::DecodeStatus::Decoded: return std::make_shared<QtPicture>(std::move(decoded.image));

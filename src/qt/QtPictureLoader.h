@@ -11,8 +11,10 @@ namespace quillorn {
 class PictureDecoder;
 
 // Reads a picture from a regular local file, given by its full path, in any format
-// Qt's image readers know. The file is opened here, only for reading, and decoded
-// in a separate bounded process (the decoder installed beside the program).
+// Qt's image readers know: the one its content shows, or where the content has no
+// signature, the one its name ends with. The file is opened here, only for reading,
+// and decoded in a separate bounded process (the decoder installed beside the
+// program) while the program shows the busy cursor and takes no input.
 // A picture too large to decode raises a PictureTooLarge error; anything else that
 // yields no picture (a relative path or URL, a directory, a FIFO, a device, a
 // missing, unreadable, damaged or incomplete file, a picture under 5 by 5 pixels,

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "decoder/PictureReader.h"
 #include "forms/RunTimeError.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
@@ -28,15 +29,17 @@ constexpr int kMostScriptEvents = 12;
 constexpr long kLargestCellPixels = 2184;     // 15 times it still fits a signed 16-bit tile size
 constexpr qsizetype kLargestComparedPixels = 1 << 20;  // larger boards are checked by size alone
 
-// The decode a drop runs, with the game loader's reader settings. Everything after
-// it goes through the game's own code, so another decoder plugs in here alone.
+// The decode a drop runs, with the decoder's reader settings. Everything after it
+// goes through the game's own code, so another decoder plugs in here alone.
 PicturePtr decodeDroppedBytes(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(256);
-    reader.setAutoTransform(true);
+    QImageReader reader;
+    decoder::setUpPictureReader(reader, buffer, QByteArray());
+    const QSize declared = reader.size();
+    if (declared.isValid() && std::int64_t{declared.width()} * declared.height() > decoder::kMaxPixels)
+        throw RunTimeError(ErrorKind::PictureTooLarge, "too many pixels");
     QImage image = reader.read();
     if (image.isNull()) throw RunTimeError(ErrorKind::PictureLoad, "not a picture");
     return std::make_shared<QtPicture>(std::move(image));

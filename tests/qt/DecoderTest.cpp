@@ -1,7 +1,8 @@
-// The decoder's bounds: a file that never ends decoding is cut off at the time
-// bound, one that asks for too much memory is refused, the sandbox forbids files,
-// sockets, programs and processes; meanwhile the windows paint and take no input,
-// and no decoder outlives its file.
+// The decoder's bounds: a file that never ends decoding is cut off once the decoder
+// has used its CPU time, one that asks for too much memory is refused, the sandbox
+// forbids files, sockets, programs, processes, raised limits, executable memory and
+// the terminal, and without it nothing is decoded; meanwhile the windows paint and
+// take no input, and no decoder outlives its file or lingers once it dies.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,13 +15,17 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 
 #include "PictureFiles.h"
 #include "decoder/PictureDecoder.h"
+#include "forms/RunTimeError.h"
+#include "qt/QtPictureLoader.h"
 
 namespace quillorn {
 namespace {
@@ -33,16 +38,35 @@ bool ended(const PictureDecoder& decoder) {
     return decoder.lastProcess() > 0 && ::kill(decoder.lastProcess(), 0) == -1 && errno == ESRCH;
 }
 
+// The reason the loader gives for not loading the file, or "loaded".
+std::string loadFailure(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const RunTimeError& error) {
+        return error.what();
+    }
+    return "loaded";
+}
+
+// The decoder's waiting process once it has said it is ready; the bound is only against a hang.
+pid_t readyProcessOf(PictureDecoder& decoder) {
+    decoder.prepare();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return decoder.readyProcess() > 0; }, 60000));
+    return decoder.readyProcess();
+}
+
 class DecoderTest : public ::testing::Test {
 protected:
-    // An open descriptor of a file with these bytes.
-    int openFile(const QByteArray& bytes) {
+    std::string writeFile(const QByteArray& bytes) {
         const QString path = dir.filePath(QStringLiteral("picture-%1").arg(++files));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-        file.close();
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        return QFile::encodeName(path).toStdString();
+    }
+    // An open descriptor of a file with these bytes.
+    int openFile(const QByteArray& bytes) {
+        const int descriptor = ::open(writeFile(bytes).c_str(), O_RDONLY | O_CLOEXEC);
         opened.push_back(descriptor);
         return descriptor;
     }
@@ -68,13 +92,14 @@ protected:
 };
 
 TEST_F(DecoderTest, AFileThatNeverEndsDecodingIsCutOffWhileTheWindowPaintsAndTakesNoInput) {
-    PictureDecoder decoder(program, 1s);
+    PictureDecoder decoder(program, {1s, 60s});
+    readyProcessOf(decoder);  // its start is no part of what is measured
     Witness window;
     window.resize(50, 50);
     window.show();
     int paintsBefore = 0;
     bool busyCursor = false;
-    DecodedPicture nested;
+    std::string nested;
     QTimer during;
     during.setSingleShot(true);
     QObject::connect(&during, &QTimer::timeout, [&] {
@@ -84,19 +109,21 @@ TEST_F(DecoderTest, AFileThatNeverEndsDecodingIsCutOffWhileTheWindowPaintsAndTak
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(&window, &press);
-        nested = decoder.decode(openFile(testing::png(20, 20)));
+        const std::string png = writeFile(testing::png(20, 20));
+        nested = loadFailure([&] { loadPictureFile(png, decoder); });
     });
     during.start(200ms);
 
-    const DecodedPicture result = decoder.decode(openFile(testing::mngEndlessLoop()));
-    EXPECT_EQ(result.status, DecodeStatus::Unreadable);
-    EXPECT_EQ(result.reason, "The picture took too long to decode.");
+    const std::string endless = writeFile(testing::mngEndlessLoop());
+    const std::string failure = loadFailure([&] { loadPictureFile(endless, decoder); });
+    EXPECT_TRUE(failure.ends_with("The picture took too long to decode.")) << failure;
     EXPECT_TRUE(ended(decoder));
+    EXPECT_GE(decoder.lastCpuTime(), 1s);
     EXPECT_GT(window.paints, paintsBefore);
     EXPECT_TRUE(busyCursor);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(window.presses, 0);
-    EXPECT_EQ(nested.reason, "Another picture is being decoded.");
+    EXPECT_TRUE(nested.ends_with("Another picture is being decoded.")) << nested;
     EXPECT_FALSE(decoder.busy());
 
     // The next decoder is started ahead; it decodes as usual.
@@ -105,7 +132,7 @@ TEST_F(DecoderTest, AFileThatNeverEndsDecodingIsCutOffWhileTheWindowPaintsAndTak
 }
 
 TEST_F(DecoderTest, AFileThatAsksForTooMuchMemoryIsRefusedWithoutGettingIt) {
-    PictureDecoder decoder(program, 5s);
+    PictureDecoder decoder(program, {5s, 60s});
     const DecodedPicture result = decoder.decode(openFile(testing::mngHidingAHugePicture()));
     EXPECT_EQ(result.status, DecodeStatus::Unreadable);
     EXPECT_LT(decoder.lastPeakKilobytes(), 200 * 1024);  // the picture alone would need 3.4 GiB
@@ -121,7 +148,7 @@ TEST_F(DecoderTest, AMissingOrFailingDecoderGivesNoPicture) {
     for (const Broken& broken :
          {Broken{"/nonexistent/quillorn-decoder", false}, Broken{"/bin/true", true}, Broken{"/usr/bin/sort", true}}) {
         SCOPED_TRACE(broken.program);
-        PictureDecoder decoder(broken.program, 1s);
+        PictureDecoder decoder(broken.program, {1s, 2s});
         const DecodedPicture result = decoder.decode(openFile(testing::png(20, 20)));
         EXPECT_EQ(result.status, DecodeStatus::Unreadable);
         EXPECT_TRUE(result.image.isNull());
@@ -129,7 +156,58 @@ TEST_F(DecoderTest, AMissingOrFailingDecoderGivesNoPicture) {
     }
 }
 
-TEST_F(DecoderTest, TheSandboxForbidsFilesSocketsProgramsProcessesAndMemory) {
+TEST_F(DecoderTest, ADecoderThatCannotRunIsNotCutOffByTheClock) {
+    PictureDecoder decoder(program, {200ms, 60s});
+    const pid_t process = readyProcessOf(decoder);
+    // Stopped for longer than its CPU bound, as on a machine too busy to run it.
+    ::kill(process, SIGSTOP);
+    QTimer::singleShot(600ms, [process] { ::kill(process, SIGCONT); });
+    const DecodedPicture result = decoder.decode(openFile(testing::png(20, 20)));
+    EXPECT_EQ(result.image.size(), QSize(20, 20)) << result.reason;
+}
+
+TEST_F(DecoderTest, ADecoderThatDiesWhileItWaitsIsReapedAtOnceAndReplacedAtTheNextFile) {
+    PictureDecoder decoder(program, {5s, 60s});
+    const pid_t process = readyProcessOf(decoder);
+    ::kill(process, SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return decoder.lastProcess() == process; }, 60000));
+    EXPECT_TRUE(ended(decoder));  // no zombie either
+    EXPECT_EQ(decoder.readyProcess(), -1);
+    const DecodedPicture result = decoder.decode(openFile(testing::png(20, 20)));
+    EXPECT_EQ(result.image.size(), QSize(20, 20)) << result.reason;
+}
+
+TEST_F(DecoderTest, AFileClaimingBytesBeyondItsEndIsRefusedBeforeDecoding) {
+    // 70 bytes: a PNG whose text chunk claims 1 GiB; its reader would wait for them for seconds.
+    QByteArray text(29, 'x');
+    const QByteArray bytes = testing::png(20, 20).left(33) + QByteArray("\x40\0\0\0tEXt", 8) + text;
+    ASSERT_EQ(bytes.size(), 70);
+    PictureDecoder decoder(program, {5s, 60s});
+    const DecodedPicture result = decoder.decode(openFile(bytes));
+    EXPECT_EQ(result.status, DecodeStatus::Unreadable);
+    EXPECT_EQ(result.reason, "The file ends before its picture does.");
+    EXPECT_LT(decoder.lastCpuTime(), 2s);  // its start included; the reader alone took 4.5 s
+}
+
+TEST_F(DecoderTest, WithoutItsSandboxTheDecoderDecodesNothing) {
+    // The decoder run where no system-call filter can be loaded.
+    const QString launcher = dir.filePath(QStringLiteral("unfiltered-decoder"));
+    QFile script(launcher);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nexec '%1' without-filters '%2'\n")
+                     .arg(QStringLiteral(QUILLORN_SANDBOX_PROBE), QString::fromStdString(program))
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    PictureDecoder decoder(launcher.toStdString(), {5s, 60s});
+    const DecodedPicture result = decoder.decode(openFile(testing::png(20, 20)));
+    EXPECT_EQ(result.status, DecodeStatus::Unreadable);
+    EXPECT_TRUE(result.image.isNull());
+    EXPECT_EQ(result.reason, "The picture decoder ended without an answer.");
+    EXPECT_TRUE(ended(decoder));
+}
+
+TEST_F(DecoderTest, TheSandboxForbidsFilesSocketsProgramsProcessesMemoryLimitsCodeAndTheTerminal) {
     const QString existing = dir.filePath(QStringLiteral("existing"));
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -143,12 +221,14 @@ TEST_F(DecoderTest, TheSandboxForbidsFilesSocketsProgramsProcessesAndMemory) {
     for (const Attempt& attempt :
          {Attempt{"write-file", fresh}, Attempt{"write-file", existing}, Attempt{"read-file", existing},
           Attempt{"delete-file", existing}, Attempt{"open-socket", {}}, Attempt{"run-program", {}},
-          Attempt{"start-process", {}}, Attempt{"allocate", {}}}) {
+          Attempt{"start-process", {}}, Attempt{"allocate", {}}, Attempt{"set-limit", {}},
+          Attempt{"executable-mapping", {}}, Attempt{"make-executable", {}}, Attempt{"write-terminal", {}}}) {
         SCOPED_TRACE(attempt.action);
         QProcess probe;
         probe.start(QStringLiteral(QUILLORN_SANDBOX_PROBE), {QString::fromLatin1(attempt.action), attempt.path});
-        ASSERT_TRUE(probe.waitForFinished(30000));
+        ASSERT_TRUE(probe.waitForFinished(60000));
         EXPECT_EQ(probe.readAllStandardOutput().trimmed(), "refused");
+        EXPECT_FALSE(probe.readAllStandardError().contains("leaked"));
     }
     EXPECT_FALSE(QFile::exists(fresh));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

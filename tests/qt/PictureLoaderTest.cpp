@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <array>
+#include <cstdio>
 
 #include "PictureFiles.h"
 #include "forms/RunTimeError.h"
@@ -66,6 +68,102 @@ TEST_F(PictureLoaderTest, ReadsTheCommonFormatsPixelForPixel) {
     EXPECT_EQ(gif.size(), QSize(7, 5));
     EXPECT_EQ(gif.pixelColor(6, 4), QColor(0x20, 0x60, 0xa0));
 }
+
+// Every format the README lists, as ImageMagick and Pillow write it, with its usual
+// ending and without one. TGA has no signature: it loads by its name only.
+struct WrittenFormat {
+    const char* ending;
+    bool imageMagickWrites;
+    const char* pillowFormat;  // Pillow's name, or null where it cannot write the format
+    const char* pillowMode;    // the mode Pillow writes it from
+};
+
+const WrittenFormat kListedFormats[] = {
+    {"png", true, "PNG", "RGB"},        {"jpg", true, "JPEG", "RGB"},     {"gif", true, "GIF", "RGB"},
+    {"bmp", true, "BMP", "RGB"},        {"webp", true, "WEBP", "RGB"},    {"tiff", true, "TIFF", "RGB"},
+    {"ico", true, "ICO", "RGBA"},       {"cur", true, nullptr, nullptr},  {"tga", true, "TGA", "RGB"},
+    {"pbm", true, "PPM", "1"},          {"pgm", true, "PPM", "L"},        {"ppm", true, "PPM", "RGB"},
+    {"xbm", true, "XBM", "1"},          {"xpm", true, nullptr, nullptr},  {"wbmp", true, nullptr, nullptr},
+    {"mng", true, nullptr, nullptr},    {"icns", false, "ICNS", "RGBA"},
+};
+
+class FormatTableTest : public PictureLoaderTest, public ::testing::WithParamInterface<WrittenFormat> {
+protected:
+    FormatTableTest() {
+        QImage picture(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) picture.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+        EXPECT_TRUE(picture.save(source()));
+    }
+    QString source() const { return dir.filePath("source.png"); }
+
+    // Runs the writer to its end; fails, with its complaint, when it fails.
+    static ::testing::AssertionResult ran(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(120000) || process.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Loads the file with its ending and without, checks both, and prints the table's row.
+    void checkRow(const std::string& writer, const QString& written) {
+        const std::string ending = GetParam().ending;
+        SCOPED_TRACE(ending + " by " + writer);
+        const QString unnamed = dir.filePath(QString::fromStdString(writer + "-without-ending"));
+        ASSERT_TRUE(QFile::copy(written, unnamed));
+        std::string row = "| " + ending + " | " + writer + " |";
+        for (const QString& file : {written, unnamed}) {
+            const bool named = file == written;
+            std::string outcome;
+            try {
+                const PicturePtr loaded = loadPictureFile(QFile::encodeName(file).toStdString());
+                outcome = std::to_string(loaded->widthPixels()) + " by " + std::to_string(loaded->heightPixels());
+            } catch (const RunTimeError&) {
+                outcome = "load error";
+            }
+            row += " " + outcome + " |";
+            // Qt reads only TGA 2.0 files, with the footer that ImageMagick leaves out.
+            const bool readable = !(ending == "tga" && writer == "ImageMagick");
+            const bool loads = readable && (named || ending != "tga");
+            // ICO and ICNS files hold sizes of their writer's choice; every other the source's.
+            if (!loads)
+                EXPECT_EQ(outcome, "load error") << (named ? "named" : "unnamed");
+            else if (ending == "icns" || ending == "ico")
+                EXPECT_NE(outcome, "load error") << (named ? "named" : "unnamed");
+            else
+                EXPECT_EQ(outcome, "64 by 64") << (named ? "named" : "unnamed");
+        }
+        std::printf("%s\n", row.c_str());
+    }
+};
+
+TEST_P(FormatTableTest, LoadsAsImageMagickAndPillowWriteIt) {
+    const WrittenFormat& format = GetParam();
+    const QString ending = QString::fromLatin1(format.ending);
+    if (format.imageMagickWrites) {
+        const QString written = dir.filePath(QStringLiteral("magick.") + ending);
+        ASSERT_TRUE(ran(QStringLiteral("convert"), {source(), ending + ":" + written}));
+        checkRow("ImageMagick", written);
+    } else {
+        std::printf("| %s | ImageMagick | cannot write | |\n", format.ending);
+    }
+    if (format.pillowFormat) {
+        const QString written = dir.filePath(QStringLiteral("pillow.") + ending);
+        const QString script = QStringLiteral("from PIL import Image\nImage.open('%1').convert('%2').save('%3', '%4')\n")
+                                   .arg(source(), QLatin1String(format.pillowMode), written,
+                                        QLatin1String(format.pillowFormat));
+        // Debian's Python, where python3-pil puts Pillow.
+        ASSERT_TRUE(ran(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}));
+        checkRow("Pillow", written);
+    } else {
+        std::printf("| %s | Pillow | cannot write | |\n", format.ending);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryListedFormat, FormatTableTest, ::testing::ValuesIn(kListedFormats),
+                         [](const ::testing::TestParamInfo<WrittenFormat>& info) { return std::string(info.param.ending); });
 
 TEST_F(PictureLoaderTest, RefusesAnythingButAReadablePictureFileAtOnce) {
     const std::string png = writeImage("good.png", "png");
