@@ -27,24 +27,22 @@ constexpr auto kDecoderStartDelay = 500ms;
 
 [[noreturn]] void fail(const std::string& why) { throw RunTimeError(ErrorKind::PictureLoad, why); }
 
-PictureDecoder& gameDecoder() {
-    static PictureDecoder decoder(QCoreApplication::applicationDirPath().toStdString() + "/quillorn-decoder",
-                                  kDecodeBounds);
-    return decoder;
-}
-
 class FirstPaintWatcher : public QObject {
 public:
-    using QObject::QObject;
+    FirstPaintWatcher(QWidget& window, PictureDecoder& decoder) : QObject(&window), decoder_(decoder) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // Not alongside the first frame: a starting decoder would compete with it for the machine.
-            QTimer::singleShot(kDecoderStartDelay, QCoreApplication::instance(), [] { gameDecoder().prepare(); });
+            // The window goes before the decoder's owner does, and takes the timer with it.
+            QTimer::singleShot(kDecoderStartDelay, watched, [&decoder = decoder_] { decoder.prepare(); });
             deleteLater();
         }
         return false;
     }
+
+private:
+    PictureDecoder& decoder_;
 };
 
 // The file name's ending, lower case, when it could name a format; else empty.
@@ -63,7 +61,10 @@ std::string formatHintOf(const std::string& fileName) {
 
 }  // namespace
 
-PicturePtr loadPictureFile(const std::string& fileName) { return loadPictureFile(fileName, gameDecoder()); }
+std::unique_ptr<PictureDecoder> decoderBesideProgram() {
+    return std::make_unique<PictureDecoder>(QCoreApplication::applicationDirPath().toStdString() + "/quillorn-decoder",
+                                            kDecodeBounds);
+}
 
 PicturePtr loadPictureFile(const std::string& fileName, PictureDecoder& decoder) {
     // Never a name relative to the working directory: a URL would otherwise become one.
@@ -91,6 +92,8 @@ PicturePtr loadPictureFile(const std::string& fileName, PictureDecoder& decoder)
     fail("The file is not a picture that can be read: " + decoded.reason);
 }
 
-void prepareDecoderAfterFirstPaint(QWidget& window) { window.installEventFilter(new FirstPaintWatcher(&window)); }
+void prepareDecoderAfterFirstPaint(QWidget& window, PictureDecoder& decoder) {
+    window.installEventFilter(new FirstPaintWatcher(window, decoder));
+}
 
 }  // namespace quillorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "forms/Picture.h"
@@ -19,11 +20,13 @@ class PictureDecoder;
 // yields no picture (a relative path or URL, a directory, a FIFO, a device, a
 // missing, unreadable, damaged or incomplete file, a picture under 5 by 5 pixels,
 // a decoder that runs out of time or memory) raises a PictureLoad error.
-PicturePtr loadPictureFile(const std::string& fileName);
 PicturePtr loadPictureFile(const std::string& fileName, PictureDecoder& decoder);
+
+// The decoder installed beside the program, with the game's bounds.
+std::unique_ptr<PictureDecoder> decoderBesideProgram();
 
 // Starts the first decoder once the window has painted, so a drop finds one waiting
 // and start-up does not wait for it.
-void prepareDecoderAfterFirstPaint(QWidget& window);
+void prepareDecoderAfterFirstPaint(QWidget& window, PictureDecoder& decoder);
 
 }  // namespace quillorn

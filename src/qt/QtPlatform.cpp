@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "decoder/PictureDecoder.h"
 #include "forms/RunTimeError.h"
 #include "qt/FormMirror.h"
 #include "qt/GameApplication.h"
@@ -56,7 +57,7 @@ protected:
 
 }  // namespace
 
-QtPlatform::QtPlatform() : wavePlayer_([] { QApplication::beep(); }) {
+QtPlatform::QtPlatform() : wavePlayer_([] { QApplication::beep(); }), pictureDecoder_(decoderBesideProgram()) {
     if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance()))
         application->setErrorReport([this](const std::string& message) { MsgBox(message, MessageIcon::Stop, "Sorry!"); });
 }
@@ -73,7 +74,7 @@ PicturePtr QtPlatform::storedPicture(StoredPicture which) {
 
 std::unique_ptr<PictureClip> QtPlatform::createPictureClip() { return std::make_unique<QtPictureClip>(); }
 
-PicturePtr QtPlatform::LoadPicture(const std::string& fileName) { return loadPictureFile(fileName); }
+PicturePtr QtPlatform::LoadPicture(const std::string& fileName) { return loadPictureFile(fileName, *pictureDecoder_); }
 
 // Boxes and the help window belong to the game's window, whichever program was active.
 QWidget* QtPlatform::ownerWindow() const {
@@ -138,6 +139,7 @@ std::unique_ptr<FormMirror> QtPlatform::showStartUpForm(Form& form) {
     mainWindow_ = window.get();
     window->onClosed = [] { QCoreApplication::exit(0); };
     window->show();
+    prepareDecoderAfterFirstPaint(*window, *pictureDecoder_);
     return window;
 }
 

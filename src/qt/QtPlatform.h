@@ -14,6 +14,7 @@ class QWidget;
 namespace quillorn {
 
 class FormMirror;
+class PictureDecoder;
 
 // The windows' platform on Qt: pictures from the resources and from files, message
 // boxes, wave playback, the screen, modal windows and the end of the program.
@@ -34,8 +35,9 @@ public:
     void unload(Form& form) override;
     void endProgram() override;
 
-    // Shows the start-up window: its load procedure runs first, then it shows. Closing
-    // it ends the program. The caller keeps the window, and drops it before the form.
+    // Shows the start-up window: its load procedure runs first, then it shows, and a
+    // picture decoder starts to wait for a drop once it has painted. Closing it ends the
+    // program. The caller keeps the window, and drops it before the form and the platform.
     std::unique_ptr<FormMirror> showStartUpForm(Form& form);
 
 private:
@@ -44,6 +46,7 @@ private:
 
     std::map<StoredPicture, PicturePtr> stored_;
     WavePlayer wavePlayer_;
+    std::unique_ptr<PictureDecoder> pictureDecoder_;
     std::map<Form*, QEventLoop*> modalLoops_;
     QPointer<FormMirror> mainWindow_;
 };

@@ -6,7 +6,6 @@
 #include "qt/FormMirror.h"
 #include "qt/GameApplication.h"
 #include "qt/QtPicture.h"
-#include "qt/QtPictureLoader.h"
 #include "qt/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
@@ -26,6 +25,5 @@ int main(int argc, char* argv[]) {
     quillorn::QtPlatform platform;
     quillorn::Form1 form(platform, random);
     const auto window = platform.showStartUpForm(form);
-    quillorn::prepareDecoderAfterFirstPaint(*window);
     return quillorn::GameApplication::exec();
 }

@@ -31,6 +31,7 @@ outer_of() {
 
 # Centred on the 1024 by 768 screen within a pixel: twice the place against the room left.
 centred() {
+    last_seen="window $1, frame $(extents_of "$1"), client $(client_of "$1")"
     framed "$1" || return 1
     # shellcheck disable=SC2046
     set -- $(outer_of "$1" | tr 'x+' '  ')

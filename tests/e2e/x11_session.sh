@@ -21,11 +21,13 @@ source=""
 xvfb=""
 wm=""
 window=""
+last_seen=""  # what a wait last saw, when it looks at something other than the game window
 trap 'kill $app $source $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
     echo "$1" >&2
     [ -z "$window" ] || echo "the window is at $(geometry)" >&2
+    [ -z "$last_seen" ] || echo "last seen: $last_seen" >&2
     for log in app source wm xvfb; do
         [ -s "$work/$log.log" ] && { echo "--- $log.log" >&2; tail -n 20 "$work/$log.log" >&2; }
     done

@@ -27,7 +27,6 @@
 #include "platform/SeededRandom.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
-#include "qt/QtPictureLoader.h"
 #include "qt/QtPlatform.h"
 
 namespace quillorn {
@@ -67,7 +66,6 @@ bool decoderWaits() {
 class DropTableTest : public ::testing::Test {
 protected:
     DropTableTest() : form(platform, random), window(platform.showStartUpForm(form)) {
-        prepareDecoderAfterFirstPaint(*window);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // Every message box is answered as soon as it is active, and remembered.
         boxCloser.setInterval(2);

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "PictureFiles.h"
+#include "decoder/PictureDecoder.h"
 #include "forms/RunTimeError.h"
 #include "qt/QtPictureClip.h"
 #include "qt/QtPicture.h"
@@ -42,13 +43,16 @@ protected:
         return path(name);
     }
 
+    PicturePtr load(const std::string& fileName) const { return loadPictureFile(fileName, *decoder); }
+
     QTemporaryDir dir;
+    const std::unique_ptr<PictureDecoder> decoder = decoderBesideProgram();
 };
 
 TEST_F(PictureLoaderTest, ReadsTheCommonFormatsPixelForPixel) {
     for (const char* format : {"png", "bmp", "tiff", "ppm", "xpm", "ico"}) {
         SCOPED_TRACE(format);
-        const PicturePtr picture = loadPictureFile(writeImage((std::string("picture.") + format).c_str(), format));
+        const PicturePtr picture = load(writeImage((std::string("picture.") + format).c_str(), format));
         ASSERT_TRUE(picture);
         const QImage& image = imageOf(picture);
         EXPECT_EQ(image.size(), QSize(60, 40));
@@ -57,14 +61,14 @@ TEST_F(PictureLoaderTest, ReadsTheCommonFormatsPixelForPixel) {
     }
     for (const char* lossy : {"jpeg", "webp"}) {
         SCOPED_TRACE(lossy);
-        EXPECT_EQ(loadPictureFile(writeImage((std::string("picture.") + lossy).c_str(), lossy))->widthPixels(), 60);
+        EXPECT_EQ(load(writeImage((std::string("picture.") + lossy).c_str(), lossy))->widthPixels(), 60);
     }
     // An opaque PNG is decoded straight into the memory file the game maps.
-    const QImage grey = imageOf(loadPictureFile(writeBytes("grey.png", testing::png(9, 7))));
+    const QImage grey = imageOf(load(writeBytes("grey.png", testing::png(9, 7))));
     EXPECT_EQ(grey.size(), QSize(9, 7));
     EXPECT_EQ(grey.pixelColor(8, 6), QColor(0x70, 0x70, 0x70));
     // Qt reads GIF but cannot write it.
-    const QImage gif = imageOf(loadPictureFile(writeBytes("picture.gif", testing::gif(7, 5))));
+    const QImage gif = imageOf(load(writeBytes("picture.gif", testing::gif(7, 5))));
     EXPECT_EQ(gif.size(), QSize(7, 5));
     EXPECT_EQ(gif.pixelColor(6, 4), QColor(0x20, 0x60, 0xa0));
 }
@@ -118,7 +122,7 @@ protected:
             const bool named = file == written;
             std::string outcome;
             try {
-                const PicturePtr loaded = loadPictureFile(QFile::encodeName(file).toStdString());
+                const PicturePtr loaded = load(QFile::encodeName(file).toStdString());
                 outcome = std::to_string(loaded->widthPixels()) + " by " + std::to_string(loaded->heightPixels());
             } catch (const RunTimeError&) {
                 outcome = "load error";
@@ -193,7 +197,7 @@ TEST_F(PictureLoaderTest, RefusesAnythingButAReadablePictureFileAtOnce) {
     for (const std::string& file : bad) {
         SCOPED_TRACE(file);
         try {
-            loadPictureFile(file);
+            load(file);
             ADD_FAILURE() << "loaded";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.kind(), ErrorKind::PictureLoad);
@@ -205,7 +209,7 @@ TEST_F(PictureLoaderTest, APictureTooLargeToDecodeIsRefusedFromItsHeader) {
     for (const QByteArray& bytes : {testing::pngClaiming(30000, 30000), testing::pngClaiming(8200, 8200),
                                     testing::pngClaiming(12000, 9000)}) {
         try {
-            loadPictureFile(writeBytes("large.png", bytes));
+            load(writeBytes("large.png", bytes));
             ADD_FAILURE() << "loaded";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.kind(), ErrorKind::PictureTooLarge);
@@ -217,7 +221,7 @@ TEST_F(PictureLoaderTest, TheDroppedFileIsOnlyRead) {
     const std::string file = writeImage("keep.png", "png");
     struct stat before {}, after {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    loadPictureFile(file);
+    load(file);
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(before.st_size, after.st_size);
     EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
