@@ -10,20 +10,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "qt/ControlWidgets.h"
 #include "qt/QtPicture.h"
 #include "qt/TwipsToPixels.h"
+#include "qt/WindowFrame.h"
 
 namespace quillorn {
-
-// Asked of the native window each time: the widget keeps its own copy, which it renews
-// only when the window moves or resizes, and a window manager may frame a window without either.
-QMargins frameMarginsOf(const QWidget& window) {
-    const QWindow* native = window.windowHandle();
-    return native ? native->frameMargins() : QMargins();
-}
 
 FormMirror::FormMirror(Form& form, QWidget* parent) : QWidget(parent, Qt::Window), form_(form) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -178,11 +171,8 @@ void FormMirror::followFrame() {
 }
 
 bool FormMirror::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    // _NET_FRAME_EXTENTS is one of the window's properties: Qt reads it once it has seen this event.
-    if (static_cast<const xcb_property_notify_event_t*>(message)->window == internalWinId())
+    // Followed once Qt has seen the event too, so that the window's own state is current.
+    if (mayChangeFrame(eventType, message, *this))
         QMetaObject::invokeMethod(this, &FormMirror::followFrame, Qt::QueuedConnection);
     return false;
 }

@@ -9,9 +9,6 @@
 
 namespace quillorn {
 
-// The frame that the window manager draws around a window: none until it has framed it.
-QMargins frameMarginsOf(const QWidget& window);
-
 // Shows a window model on screen and follows every change to it: one widget per
 // control, stacked as the model stacks them (the first created on top), placed by
 // one twips-to-pixels rule, with the model's outer size less the frame margins

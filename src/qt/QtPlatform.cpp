@@ -14,6 +14,7 @@
 #include "qt/QtPictureClip.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/TwipsToPixels.h"
+#include "qt/WindowFrame.h"
 
 namespace quillorn {
 namespace {

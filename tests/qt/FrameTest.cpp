@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "MirrorFixture.h"
+#include "qt/WindowFrame.h"
 
 namespace quillorn {
 namespace {
