@@ -45,7 +45,7 @@ clean:
 .PHONY: soak
 # The model monkey for a million events; QUILLORN_MONKEY_SEED=N gives another run.
 soak: build
-	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*'
+	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*' --gtest_brief=1
 
 .PHONY: fuzz fuzz-brief fuzz-build
 SECONDS ?= 600
