@@ -1,6 +1,8 @@
 // The game's window as a desktop program: one geometry change per layout, laid out
 // on the screen it stands on, seamless tiles at any scale, boxes that belong to it,
 // and no exception that reaches Qt.
+#include <gtest/gtest-spi.h>
+
 #include <QScreen>
 #include <stdexcept>
 
@@ -78,6 +80,16 @@ TEST_F(MirrorTest, TheHelpWindowBelongsToTheGameWindowAndOpensCentredOnItsScreen
     QTest::mouseClick(&widget(form.Command(26)), Qt::LeftButton);
     EXPECT_EQ(parent, &window);
     EXPECT_EQ(help.center(), window.screen()->geometry().center());
+}
+
+// A box or window that no check awaits is closed at once and fails the test, naming
+// it, instead of waiting for a user until the test's timeout.
+TEST_F(MirrorTest, AnUnexpectedModalWindowIsClosedAtOnceAndFailsTheTestNamingIt) {
+    EXPECT_NONFATAL_FAILURE(platform.MsgBox("Nobody expects this box.", MessageIcon::Stop, "Sorry!"),
+                            "QMessageBox \"Sorry!\": Nobody expects this box.");
+    EXPECT_NONFATAL_FAILURE(QTest::mouseClick(&widget(form.Command(26)), Qt::LeftButton),
+                            "a modal window opened that the test did not expect");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Thrown from a procedure, or from any event handler at all: a "Sorry!" box, and the game goes on.
