@@ -90,6 +90,8 @@ void deliverDrop(QWidget& receiver, Form& form, Control* target, QDropEvent& eve
 
 PictureBoxWidget::PictureBoxWidget(Form& form, Control& control, QWidget* parent)
     : QWidget(parent), form_(form), control_(control) {
+    // Reached by Tab like any control, but a click on a picture leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
     setAcceptDrops(control.acceptsDrops);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

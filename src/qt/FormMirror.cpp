@@ -7,14 +7,23 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "qt/ControlWidgets.h"
 #include "qt/QtPicture.h"
 #include "qt/TwipsToPixels.h"
 
 namespace quillorn {
+
+// Asked of the native window each time: the widget keeps its own copy, which it renews
+// only when the window moves or resizes, and a window manager may frame a window without either.
+QMargins frameMarginsOf(const QWidget& window) {
+    const QWindow* native = window.windowHandle();
+    return native ? native->frameMargins() : QMargins();
+}
 
 FormMirror::FormMirror(Form& form, QWidget* parent) : QWidget(parent, Qt::Window), form_(form) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -27,14 +36,19 @@ FormMirror::FormMirror(Form& form, QWidget* parent) : QWidget(parent, Qt::Window
     setWindowTitle(QString::fromStdString(form.caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(form.acceptsDrops);
+    if (parent) ownerMargins_ = frameMarginsOf(*parent->window());
     createWidgets();
+    // The native window exists from the start, so that its size is fixed before it first maps.
+    create();
     applyWindowGeometry();
     if (form.keyPreview) qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
     form_.setObserver(this);
 }
 
 FormMirror::~FormMirror() {
     form_.setObserver(nullptr);
+    qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
 }
 
@@ -44,12 +58,16 @@ QWidget* FormMirror::widgetOf(const Control& control) const {
 }
 
 void FormMirror::createWidgets() {
+    // Tab visits every control that can take the focus, picture boxes too, in the stored order.
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const auto& owned : form_.controls()) {
         Control& control = *owned;
         QWidget* widget = nullptr;
         switch (control.kind()) {
-        case ControlKind::PictureBox: widget = new PictureBoxWidget(form_, control, this); break;
+        case ControlKind::PictureBox:
+            widget = new PictureBoxWidget(form_, control, this);
+            focusOrder.emplace_back(control.tabIndex, widget);
+            break;
         case ControlKind::CommandButton:
             widget = new CommandButtonWidget(form_, control, this);
             focusOrder.emplace_back(control.tabIndex, widget);
@@ -64,7 +82,8 @@ void FormMirror::createWidgets() {
     // Stacking: the first control created lies on top.
     for (auto it = form_.controls().rbegin(); it != form_.controls().rend(); ++it) widgets_[it->get()]->raise();
 
-    std::sort(focusOrder.begin(), focusOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 1; k < focusOrder.size(); ++k) setTabOrder(focusOrder[k - 1].second, focusOrder[k].second);
     if (!focusOrder.empty()) focusOrder.front().second->setFocus();
 }
@@ -95,11 +114,10 @@ void FormMirror::applyControl(const Control& control, Property property) {
     }
 }
 
+// Until the window manager has framed the window, its owner's frame is the best guess.
 QMargins FormMirror::frameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
+    const QMargins reported = frameMarginsOf(*this);
+    return reported.isNull() ? ownerMargins_ : reported;
 }
 
 // The screen that the window stands on, or that its owner stands on before it shows.
@@ -133,12 +151,41 @@ void FormMirror::applyWindowGeometry() {
     const QMargins margins = frameMargins();
     appliedMargins_ = margins;
     const QRect client = modelClientRect(margins);
-    if (client == geometry() && minimumSize() == client.size() && maximumSize() == client.size()) return;
-    // Lifting the fixed size first moves nothing; only setGeometry does.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QWindow* native = windowHandle();
+    if (client == geometry() && native->minimumSize() == client.size() && native->maximumSize() == client.size())
+        return;
+    fixSizeAt(client.size());
     setGeometry(client);
-    setFixedSize(client.size());
+}
+
+// The size limits go to the window system one at a time. Stepping through the larger
+// and the smaller of the old and the new size keeps the minimum at or above the
+// maximum after every step, so a window manager never sees a window it may resize
+// (openbox would give it a resize handle and keep it). The widget itself has no
+// limits, so that setGeometry is one change of the native window.
+void FormMirror::fixSizeAt(QSize size) {
+    QWindow* native = windowHandle();
+    const QSize old = native->minimumSize() == native->maximumSize() ? native->minimumSize() : size;
+    native->setMinimumSize(old.expandedTo(size));
+    native->setMaximumSize(old.boundedTo(size));
+    native->setMinimumSize(size);
+    native->setMaximumSize(size);
+}
+
+// The window manager reports the frame it draws some time after the window first
+// maps; the window then moves once so that its outer frame stands where the model says.
+void FormMirror::followFrame() {
+    if (frameMargins() != appliedMargins_) applyWindowGeometry();
+}
+
+bool FormMirror::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    // _NET_FRAME_EXTENTS is one of the window's properties: Qt reads it once it has seen this event.
+    if (static_cast<const xcb_property_notify_event_t*>(message)->window == internalWinId())
+        QMetaObject::invokeMethod(this, &FormMirror::followFrame, Qt::QueuedConnection);
+    return false;
 }
 
 void FormMirror::settled() {
@@ -156,11 +203,10 @@ void FormMirror::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) applyWindowGeometry();
 }
 
-// A window manager reports its frame some time after the window shows; the outer
-// size and place are laid out again once it does. A move by the user changes no margin.
+// A move by the user changes no margin; a new frame is laid out again.
 void FormMirror::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (frameMargins() != appliedMargins_) applyWindowGeometry();
+    followFrame();
 }
 
 // The form's colour, then its own picture from the top-left, unscaled and clipped.

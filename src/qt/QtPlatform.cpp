@@ -36,7 +36,7 @@ const char* resourceOf(StoredPicture which) {
 }
 
 // A message box takes its final size only as it shows; it is centred over its owner
-// by that size, before the window system maps it.
+// by that size and by the owner's frame, before the window system maps and frames it.
 class CentredMessageBox : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
@@ -46,9 +46,10 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (const QWidget* owner = parentWidget()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(owner->frameGeometry().center());
-            move(frame.topLeft());
+            const QMargins frame = frameMarginsOf(*owner->window());
+            QRect outer = geometry().marginsAdded(frame);
+            outer.moveCenter(owner->window()->geometry().marginsAdded(frame).center());
+            setGeometry(outer.marginsRemoved(frame));
         }
     }
 };
