@@ -45,17 +45,21 @@ clean:
 .PHONY: soak
 # The model monkey for a million events; QUILLORN_MONKEY_SEED=N gives another run.
 soak: build
-	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*'
+	@QUILLORN_MONKEY_EVENTS=1000000 ./build/tests/monkey_tests --gtest_filter='ModelMonkey.Invariants*' --gtest_brief=1
 
 .PHONY: fuzz fuzz-brief fuzz-build
 SECONDS ?= 600
-# The drop fuzzer (clang, libFuzzer): `make fuzz SECONDS=3600` runs it an hour.
+FUZZER ?= drop
+# A fuzzer (clang, libFuzzer): `make fuzz SECONDS=3600` runs the drop fuzzer an hour;
+# FUZZER=completeness or FUZZER=uri_list runs the structure check or the uri-list reader.
 fuzz: fuzz-build
-	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer $(SECONDS)
+	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/$(FUZZER)_fuzzer $(SECONDS)
 
-# The same from a fixed seed for 1500 inputs or 25 s, as part of `make test`.
+# Each from a fixed seed for a few thousand inputs or some seconds, as part of `make test`.
 fuzz-brief: fuzz-build
-	@./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/drop_fuzzer brief
+	@failed=0; for fuzzer in drop completeness uri_list; do \
+		./tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/$${fuzzer}_fuzzer brief || failed=1; \
+	done; exit $$failed
 
 fuzz-build: setup
 	@cmake --preset fuzz >/dev/null

@@ -75,7 +75,20 @@ BENCHMARK(KnightModelOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace quillorn
 
+namespace {
+
+QtMessageHandler passOn = nullptr;
+
+// The offscreen platform warns at each window resize that it cannot pass size hints
+// on to a window manager; that line alone is dropped, every other message shows.
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("propagateSizeHints"))) passOn(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    passOn = qInstallMessageHandler(dropSizeHintWarnings);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLORN_OFFSCREEN_CONFIG);
     qputenv("ALSA_CONFIG_PATH", QUILLORN_NULL_SOUND_DEVICE);

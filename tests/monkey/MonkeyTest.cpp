@@ -25,9 +25,11 @@ TEST(ModelMonkey, InvariantsHoldAfterEveryRandomEvent) {
     EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << fault;
 
     const MonkeyTotals& totals = monkey.totals();
-    std::cout << "seed " << seed << ": " << totals.events << " events, " << totals.rebuilds << " boards laid out, "
-              << totals.wins << " wins, " << totals.messages << " message boxes, " << totals.untrappedErrors
-              << " untrapped errors\n";
+    // One result line; the errors counted are the ones input may cause at the game's limits.
+    std::cout << "seed " << seed << ", " << totals.events << " events: "
+              << (fault.empty() ? "every invariant held" : "an invariant broke") << "; " << totals.rebuilds
+              << " boards laid out, " << totals.wins << " wins, " << totals.messages << " message boxes, "
+              << totals.untrappedErrors << " refusals at a limit (move counter full or cells too large)\n";
     // A long run meets every kind of event and the rare outcomes the invariants are about.
     if (fault.empty() && events >= 20000) {
         for (long count : totals.perKind) EXPECT_GT(count, 0);

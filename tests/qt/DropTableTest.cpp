@@ -36,6 +36,9 @@ const char* const kLoadError =
     "Error Loading Image.  If you are trying to drag this image from a web page, try Right-Clicking the mouse over "
     "the image and saving the image to your hard drive first.  You may then drag it onto Quillorn from there!";
 const char* const kTooLarge = "Image is too large to use.";
+// How long a wait for the decoder or a drop's outcome may take before it fails: long
+// enough for a busy machine, since on success it ends as soon as the state is there.
+constexpr int kPatienceMs = 120000;
 
 enum class Outcome { Board, LoadError, TooLarge };
 
@@ -66,8 +69,8 @@ bool decoderWaits() {
 class DropTableTest : public ::testing::Test {
 protected:
     DropTableTest() : form(platform, random), window(platform.showStartUpForm(form)) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        // Every message box is answered as soon as it is active, and remembered.
+        // Every message box is answered as soon as it is active, and remembered; from
+        // the start, since one that opened unanswered would wait for a user.
         boxCloser.setInterval(2);
         QObject::connect(&boxCloser, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -76,6 +79,8 @@ protected:
             box->button(QMessageBox::Ok)->click();
         });
         boxCloser.start();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(messages.empty()) << "a box at start: " << messages.front();
         // Ticks every millisecond it can; a long gap is a time the window could not paint.
         QObject::connect(&heartbeat, &QTimer::timeout, [this] {
             if (sinceBeat.isValid()) longestGapMs = std::max(longestGapMs, sinceBeat.elapsed());
@@ -119,8 +124,8 @@ protected:
         // The drop runs from a queued call; the whole of it, boxes included, inside one pass.
         const PicturePtr before = form.PictureClip1().picture();
         const std::size_t shown = messages.size();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return messages.size() > shown || form.PictureClip1().picture() != before; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() > shown || form.PictureClip1().picture() != before; },
+                                    kPatienceMs));
     }
 
     bool builtIn(const PicturePtr& picture) const {
@@ -275,7 +280,7 @@ TEST_F(DropTableTest, EveryBadInputEndsInItsMessageAndNeverHalfChanged) {
         const PicturePtr tile = form.Picture1(0).Picture();
         const QRect geometry = window->geometry();
         messages.clear();
-        EXPECT_TRUE(QTest::qWaitFor(decoderWaits, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(decoderWaits, kPatienceMs));
 
         longestGapMs = 0;
         sinceBeat.start();

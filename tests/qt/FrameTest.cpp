@@ -48,7 +48,7 @@ TEST_F(DropTest, TheWindowSystemNeverSeesAResizableWindow) {
     expectFixed("narrower and taller");
     onNextModal(closeMessageBox);
     drop(widget(form.Picture1(0)), writePicture("wide.png", 1000, 100));
-    QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(630, 418), 5000);  // a built-in board in its place
+    EXPECT_TRUE(eventually([&] { return window.size() == QSize(630, 418); }));  // a built-in board in its place
     expectFixed("after a picture too wide for the screen");
     EXPECT_GT(limits.changes, 0);
     EXPECT_TRUE(limits.resizable.empty()) << limits.resizable.front();

@@ -124,10 +124,10 @@ TEST_F(DropTest, WhenTheTooLargeMessageOpensTheWindowAlreadyShowsTheRefusedBoard
         closeMessageBox(modal);
     });
     drop(widget(form.Picture4()), writePicture("wide.png", 1000, 200));
-    QTRY_COMPARE_WITH_TIMEOUT(text, QString("Image is too large to use."), 10000);
+    EXPECT_TRUE(eventually([&] { return text == "Image is too large to use."; })) << text.toStdString();
     EXPECT_EQ(seen.width(), 1000 * 7 / 5 + 126);  // 7W + 1885 twips, frameless here
     EXPECT_LT(seen.left(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(197, 175, 630, 418), 10000);
+    EXPECT_TRUE(eventually([&] { return window.geometry() == QRect(197, 175, 630, 418); }));
 }
 
 TEST_F(MirrorTest, HelpOpensModallyWithOkFocusedEscapeLeavesItOpenAndSpaceClosesIt) {

@@ -1,6 +1,8 @@
 // The game's window as a desktop program: one geometry change per layout, laid out
 // on the screen it stands on, seamless tiles at any scale, boxes that belong to it,
 // and no exception that reaches Qt.
+#include <gtest/gtest-spi.h>
+
 #include <QScreen>
 #include <stdexcept>
 
@@ -33,7 +35,7 @@ protected:
 TEST_F(MirrorTest, ARebuildMovesAndResizesTheWindowOnceThenPaintsItOnce) {
     WindowEvents seen(window);
     QTest::mouseClick(&widget(form.Command(1)), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.log.find('P', seen.log.find('R')) != std::string::npos, 5000);
+    EXPECT_TRUE(eventually([&] { return seen.log.find('P', seen.log.find('R')) != std::string::npos; })) << seen.log;
     QApplication::processEvents();
     EXPECT_EQ(window.geometry(), QRect(197, 175, 630, 418));
     // Paints before the change are the pressed button's; after it, one frame of the new layout.
@@ -46,7 +48,7 @@ TEST_F(MirrorTest, ABoxOpensOverTheGameWindowEvenWhenAnotherWindowWasActive) {
     other.setGeometry(0, 0, 100, 100);
     other.show();
     other.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &other, 5000);
+    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == &other; }));
 
     QWidget* parent = nullptr;
     QRect box, game;
@@ -61,7 +63,7 @@ TEST_F(MirrorTest, ABoxOpensOverTheGameWindowEvenWhenAnotherWindowWasActive) {
     // A Squire shuffle that draws no shifts, then five shifts of one column: a win.
     QTest::mouseClick(&widget(form.Command(22)), Qt::LeftButton);
     for (int shift = 0; shift < 5; ++shift) QTest::mouseClick(&widget(form.Command(4)), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(parent != nullptr, 5000);
+    ASSERT_TRUE(eventually([&] { return parent != nullptr; }));
     EXPECT_EQ(parent, &window);
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_LE((box.center() - game.center()).manhattanLength(), 2);
@@ -78,6 +80,16 @@ TEST_F(MirrorTest, TheHelpWindowBelongsToTheGameWindowAndOpensCentredOnItsScreen
     QTest::mouseClick(&widget(form.Command(26)), Qt::LeftButton);
     EXPECT_EQ(parent, &window);
     EXPECT_EQ(help.center(), window.screen()->geometry().center());
+}
+
+// A box or window that no check awaits is closed at once and fails the test, naming
+// it, instead of waiting for a user until the test's timeout.
+TEST_F(MirrorTest, AnUnexpectedModalWindowIsClosedAtOnceAndFailsTheTestNamingIt) {
+    EXPECT_NONFATAL_FAILURE(platform.MsgBox("Nobody expects this box.", MessageIcon::Stop, "Sorry!"),
+                            "QMessageBox \"Sorry!\": Nobody expects this box.");
+    EXPECT_NONFATAL_FAILURE(QTest::mouseClick(&widget(form.Command(26)), Qt::LeftButton),
+                            "a modal window opened that the test did not expect");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Thrown from a procedure, or from any event handler at all: a "Sorry!" box, and the game goes on.
@@ -107,7 +119,7 @@ TEST_F(MirrorTest, AStandardExceptionFromAProcedureOrAnEventHandlerShowsSorry) {
     });
     QEvent custom(QEvent::User);
     EXPECT_NO_THROW(QCoreApplication::sendEvent(&throwing, &custom));
-    QTRY_COMPARE_WITH_TIMEOUT(title, QString("Sorry!"), 5000);
+    EXPECT_TRUE(eventually([&] { return title == "Sorry!"; })) << title.toStdString();
 
     QTest::mouseClick(&widget(form.Command(4)), Qt::LeftButton);
     EXPECT_EQ(form.Moves, 1);
@@ -128,7 +140,7 @@ TEST_F(TwoScreenTest, TheWindowIsLaidOutAndCentredOnTheScreenItStandsOn) {
     ASSERT_NE(beside, nullptr);
     const QRect area = beside->geometry();
     window.move(area.topLeft() + QPoint(40, 40));
-    QTRY_COMPARE_WITH_TIMEOUT(window.screen(), beside, 5000);
+    ASSERT_TRUE(eventually([&] { return window.screen() == beside; }));
 
     QTest::mouseClick(&widget(form.Command(1)), Qt::LeftButton);
     EXPECT_EQ(window.screen(), beside);
@@ -142,7 +154,7 @@ TEST_F(TwoScreenTest, TheWindowIsLaidOutAndCentredOnTheScreenItStandsOn) {
     });
     const int fitsOnlyTheFirst = (area.width() - 126) * 5 / 7 + 20;
     drop(widget(form.Picture1(0)), writePicture("wide.png", fitsOnlyTheFirst, 100));
-    QTRY_COMPARE_WITH_TIMEOUT(text, QString("Image is too large to use."), 5000);
+    EXPECT_TRUE(eventually([&] { return text == "Image is too large to use."; })) << text.toStdString();
     EXPECT_EQ(window.geometry(), QRect(area.topLeft() + QPoint(197, 175), QSize(630, 418)));
 }
 

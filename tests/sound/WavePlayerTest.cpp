@@ -112,8 +112,11 @@ std::optional<std::size_t> find(const Samples& output, const Samples& sound) {
     return static_cast<std::size_t>(at - output.begin());
 }
 
+// A failing wait's bound only; long enough for a busy machine.
+constexpr std::chrono::seconds kPatience{60};
+
 bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -188,7 +191,7 @@ TEST_F(WavePlayerTest, NewSoundCutsOffThePlayingOne) {
         }));
         player.play((dir_ / "short.wav").string());
         // Read until the device closes after the short sound.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         char buffer[65536];
         for (;;) {
             pollfd ready{reader, POLLIN, 0};

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "ModalWatch.h"
 #include "puzzle_window/Form1.h"
 #include "qt/FormMirror.h"
 #include "qt/QtPicture.h"
@@ -26,13 +27,19 @@ namespace quillorn {
 
 using testing::ScriptedRandom;
 
-// Runs the check on the next modal window once it is shown and active.
+// Whether the condition comes to hold. The bound only ends a failing wait, so it is
+// long enough for a busy machine. (Qt's QTRY macros report to QTest, not to gtest.)
+inline bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
+
+// Runs the check on the next modal window once it is shown and active. Under a
+// ModalWatch the check is queued there; without one it waits for that window alone.
 inline void onNextModal(std::function<void(QWidget*)> check) {
+    if (ModalWatch* watch = ModalWatch::active()) return watch->expect(std::move(check));
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || QApplication::activeWindow() != modal) return;
+        QWidget* modal = activeModal();
+        if (!modal) return;
         timer->stop();
         timer->deleteLater();
         check(modal);
@@ -70,6 +77,7 @@ protected:
         return imageOf(form.PictureClip1().GraphicCell(static_cast<std::int16_t>(cell))).convertToFormat(QImage::Format_RGB32);
     }
 
+    ModalWatch modals;  // first: a box may open while the window is made
     ScriptedRandom random;
     QtPlatform platform;
     Form1 form;
