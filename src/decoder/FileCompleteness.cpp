@@ -95,16 +95,20 @@ bool webpIsComplete(const Bytes& bytes) {
 bool bmpIsComplete(const Bytes& bytes) {
     const auto pixelOffset = bytes.at(10, 4, false);
     const auto headerSize = bytes.at(14, 4, false);
-    if (!pixelOffset || !headerSize || *headerSize < 40) return true;  // old headers: the reader's matter
+    if (!pixelOffset || !headerSize) return true;  // too short for a bitmap at all: the reader's matter
+    if (*pixelOffset > bytes.size()) return false;
+    if (*headerSize < 40) return true;  // old headers: the reader's matter
     const auto width = bytes.at(18, 4, false);
     const auto height = bytes.at(22, 4, false);
     const auto bitsPerPixel = bytes.at(28, 2, false);
     const auto compression = bytes.at(30, 4, false);
-    if (!width || !height || !bitsPerPixel || !compression || (*compression != 0 && *compression != 3)) return true;
+    if (!width || !height || !bitsPerPixel || !compression) return false;  // cut inside its own header
+    if (*compression != 0 && *compression != 3) return true;
     const std::int64_t rows = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(*height)));
     const std::int64_t rowBytes =
         (static_cast<std::int64_t>(static_cast<std::int32_t>(*width)) * *bitsPerPixel + 31) / 32 * 4;
-    return *pixelOffset + rows * rowBytes <= bytes.size();
+    // Divided, not multiplied: the header's figures may be as large as it likes.
+    return rowBytes <= 0 || rows <= (bytes.size() - *pixelOffset) / rowBytes;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ std::optional<std::string> decodePath(std::string_view encoded) {
     std::string path;
     for (std::size_t index = 0; index < encoded.size(); ++index) {
         const char byte = encoded[index];
-        if (byte == '?' || byte == '#') return std::nullopt;
+        // A NUL, raw or escaped, would end the name early: it would name another file.
+        if (byte == '?' || byte == '#' || byte == '\0') return std::nullopt;
         if (byte != '%') {
             path.push_back(byte);
             continue;

@@ -7,9 +7,11 @@
 namespace quillorn {
 namespace {
 
+using namespace std::string_view_literals;
+
 TEST(UriListTest, OnlyLocalFileUrlsBecomePaths) {
     struct Case {
-        const char* uriList;
+        std::string_view uriList;
         std::vector<std::string> names;
     };
     const Case cases[] = {
@@ -29,6 +31,7 @@ TEST(UriListTest, OnlyLocalFileUrlsBecomePaths) {
         {"/tmp/picture.png", {""}},  // a path, not a URL
         {"file:picture.png", {""}},
         {"file:///tmp/a%00.png", {""}},  // a NUL would cut the name short
+        {"file:///tmp/a\0.png"sv, {""}},
         {"file:///tmp/a%2.png", {""}},
         {"file:///tmp/a%", {""}},
         {"file:///tmp/a.png?x=1", {""}},
