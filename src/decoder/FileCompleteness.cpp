@@ -95,8 +95,7 @@ bool webpIsComplete(const Bytes& bytes) {
 bool bmpIsComplete(const Bytes& bytes) {
     const auto pixelOffset = bytes.at(10, 4, false);
     const auto headerSize = bytes.at(14, 4, false);
-    if (!pixelOffset || !headerSize) return true;  // too short for a bitmap at all: the reader's matter
-    if (*pixelOffset > bytes.size()) return false;
+    if (!pixelOffset || !headerSize || *pixelOffset > bytes.size()) return false;  // cut inside its headers
     if (*headerSize < 40) return true;  // old headers: the reader's matter
     const auto width = bytes.at(18, 4, false);
     const auto height = bytes.at(22, 4, false);
