@@ -161,8 +161,13 @@ DecodeAnswer decode(int file, const QByteArray& formatHint, int memoryFile) {
     QFile device;
     if (!device.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return refusal(DecodeStatus::Unreadable, "The file cannot be read.");
+    QBuffer tga;
+    if (formatHint == "tga" && !namesItsFormat(QImageReader::imageFormat(&device))) {
+        tga.setData(asTga2(device));
+        tga.open(QIODevice::ReadOnly);
+    }
     QImageReader reader;
-    setUpPictureReader(reader, device, formatHint);
+    setUpPictureReader(reader, tga.size() > 0 ? static_cast<QIODevice&>(tga) : device, formatHint);
     // The file's own structure before any pixel: a reader would wait for bytes it claims
     // and lacks. The PNG reader does so already to tell the size, as it reads every
     // chunk before the first image data; other readers tell it from the header alone.

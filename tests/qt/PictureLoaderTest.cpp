@@ -128,9 +128,8 @@ protected:
                 outcome = "load error";
             }
             row += " " + outcome + " |";
-            // Qt reads only TGA 2.0 files, with the footer that ImageMagick leaves out.
-            const bool readable = !(ending == "tga" && writer == "ImageMagick");
-            const bool loads = readable && (named || ending != "tga");
+            // A TGA has no signature: only its name tells it.
+            const bool loads = named || ending != "tga";
             // ICO and ICNS files hold sizes of their writer's choice; every other the source's.
             if (!loads)
                 EXPECT_EQ(outcome, "load error") << (named ? "named" : "unnamed");
