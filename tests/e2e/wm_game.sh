@@ -26,15 +26,16 @@ framed() { [ -n "$(extents_of "$1")" ]; }
 outer_of() {
     # shellcheck disable=SC2046
     set -- $(extents_of "$1") $(client_of "$1" | tr 'x+' '  ')
+    [ $# -eq 8 ] || return 1  # not framed, or gone
     echo "$(($5 + $1 + $2))x$(($6 + $3 + $4))+$(($7 - $1))+$(($8 - $3))"
 }
 
 # Centred on the 1024 by 768 screen within a pixel: twice the place against the room left.
 centred() {
     last_seen="window $1, frame $(extents_of "$1"), client $(client_of "$1")"
-    framed "$1" || return 1
+    outer=$(outer_of "$1") || return 1
     # shellcheck disable=SC2046
-    set -- $(outer_of "$1" | tr 'x+' '  ')
+    set -- $(echo "$outer" | tr 'x+' '  ')
     dx=$((2 * $3 - (1024 - $1)))
     dy=$((2 * $4 - (768 - $2)))
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
@@ -43,13 +44,14 @@ centred() {
 resizable() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q "_NET_WM_ACTION_RESIZE"; }
 expect_fixed() { ! resizable "$window" || fail "the window manager lets the user resize the game window ($1)"; }
 
-has_outer() { framed "$window" && [ "$(outer_of "$window")" = "$1" ]; }
+has_outer() { [ "$(outer_of "$window")" = "$1" ]; }
 expect_outer() { wait_for "the outer window at $1" has_outer "$1"; }
 
 # click_at X Y: a click at X,Y of the game window's client area.
 click_at() {
     # shellcheck disable=SC2046
     set -- "$1" "$2" $(geometry | tr 'x+' '  ')
+    [ $# -eq 6 ] || fail "the game window is gone"
     xdotool mousemove $(($5 + $1)) $(($6 + $2)) click 1
 }
 
@@ -131,6 +133,7 @@ first=""
 for drop in 1 2; do
     # shellcheck disable=SC2046
     set -- $(geometry | tr 'x+' '  ')
+    [ $# -eq 4 ] || fail "the game window is gone"
     drag_onto "$work/same.png" $(($3 + $1 / 3)) $(($4 + $2 / 2))
     wait_for "the dropped picture's board ($drop)" shows "16x16+107+87" "$work/same.png" "+20+20"
     seen=$(outer_of "$window")
