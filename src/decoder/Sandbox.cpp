@@ -19,7 +19,8 @@ namespace {
 bool silenceStandardOutput() {
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere < 0) return false;
-    const bool silenced = ::dup2(nowhere, STDOUT_FILENO) == STDOUT_FILENO && ::dup2(nowhere, STDERR_FILENO) == STDERR_FILENO;
+    const bool silenced =
+        ::dup2(nowhere, STDOUT_FILENO) == STDOUT_FILENO && ::dup2(nowhere, STDERR_FILENO) == STDERR_FILENO;
     ::close(nowhere);
     return silenced;
 }
@@ -39,7 +40,8 @@ constexpr int kAllowed[] = {
     SCMP_SYS(poll), SCMP_SYS(ppoll), SCMP_SYS(munmap), SCMP_SYS(mremap),
     SCMP_SYS(madvise), SCMP_SYS(brk), SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(get_robust_list),
     SCMP_SYS(rseq), SCMP_SYS(sched_yield), SCMP_SYS(sched_getaffinity), SCMP_SYS(rt_sigaction),
-    SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(restart_syscall), SCMP_SYS(sigaltstack), SCMP_SYS(gettid), SCMP_SYS(getpid),
+    SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(restart_syscall), SCMP_SYS(sigaltstack),
+    SCMP_SYS(gettid), SCMP_SYS(getpid),
     SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid), SCMP_SYS(getgid), SCMP_SYS(getegid),
     SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep),
     SCMP_SYS(gettimeofday), SCMP_SYS(getrandom), SCMP_SYS(getrlimit), SCMP_SYS(uname),
@@ -59,7 +61,8 @@ bool installFilter() {
     complete &= seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
     // Memory, but none that can run: code comes only from the libraries already loaded.
     for (const int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)})
-        complete &= seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) == 0;
+        complete &=
+            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) == 0;
     // Limits may be read, never set: a new limit's pointer must be null.
     complete &= seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 1, SCMP_A2(SCMP_CMP_EQ, 0)) == 0;
     // Signals only to itself: abort() raises one.

@@ -172,7 +172,7 @@ void FormMirror::followFrame() {
 
 bool FormMirror::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     // Followed once Qt has seen the event too, so that the window's own state is current.
-    if (mayChangeFrame(eventType, message, *this))
+    if (reportsNewFrame(eventType, message, *this))
         QMetaObject::invokeMethod(this, &FormMirror::followFrame, Qt::QueuedConnection);
     return false;
 }

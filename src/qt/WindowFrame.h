@@ -12,7 +12,7 @@ namespace quillorn {
 // a window manager. On other platforms, the platform's own figure.
 QMargins frameMarginsOf(const QWidget& window);
 
-// Whether a native event may have changed the frame of this window.
-bool mayChangeFrame(const QByteArray& eventType, const void* message, const QWidget& window);
+// Whether a native event tells of a new frame of this window.
+bool reportsNewFrame(const QByteArray& eventType, const void* message, const QWidget& window);
 
 }  // namespace quillorn
