@@ -162,7 +162,13 @@ int drop(Display* display, char** argv) {
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
     const auto released = Clock::now();
-    std::printf("%.1f\n", waitFor(released, [&] { return rectangle.meanIs(colour); }));
+    const double shown = waitFor(released, [&] { return rectangle.meanIs(colour); });
+    // The source may end only once the target has said it is done with the drop.
+    if (shown >= 0 && !sourceReports("finished 1", [] {})) {
+        std::fprintf(stderr, "frame_watch: the target never finished the drop\n");
+        return std::puts("-1"), 0;
+    }
+    std::printf("%.1f\n", shown);
     return 0;
 }
 

@@ -241,11 +241,12 @@ def drop_once(tools, screen, program, path):
             refs.write("5")  # the peak starts again from here
         resident = status(receiver.pid, "VmRSS")
         # The drag source's reports of its steps (after frame_watch's own line) drive the drag.
-        shown = float(subprocess.run(
+        watched = subprocess.run(
             [tools.watch, "drop", "60", "60", *map(str, screen.centre), *map(str, middle(screen)), MARK],
-            env=env, stdin=source.watcher.stdout, capture_output=True, text=True, check=True).stdout)
+            env=env, stdin=source.watcher.stdout, capture_output=True, text=True, check=True)
+        shown = float(watched.stdout)
         if shown < 0:
-            raise RuntimeError(f"the dropped picture never showed in {program[0]}")
+            raise RuntimeError(watched.stderr.strip() or f"the dropped picture never showed in {program[0]}")
         peak = (status(receiver.pid, "VmHWM") - resident) / 1024
         return shown, peak, window_size(screen.display, receiver.pid)
     finally:

@@ -1,8 +1,11 @@
 #include "qt/QtPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -39,12 +42,23 @@ const char* resourceOf(StoredPicture which) {
 
 // A message box takes its final size only as it shows; it is centred over its owner
 // by that size and by the owner's frame, before the window system maps and frames it.
-class CentredMessageBox : public QMessageBox {
+// Ctrl+C copies the whole box as text, as the desktop the game comes from does, so a
+// player can paste what a box said.
+class GameMessageBox : public QMessageBox {
 public:
-    CentredMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
+    GameMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
         : QMessageBox(icon, title, text, QMessageBox::Ok, owner) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) return QMessageBox::keyPressEvent(event);
+        const QString rule = QStringLiteral("---------------------------\n");
+        QString copy = rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule;
+        for (const QAbstractButton* button : buttons()) copy += button->text().remove(u'&') + u' ';
+        copy.chop(1);
+        QGuiApplication::clipboard()->setText(copy + u'\n' + rule);
+    }
+
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (const QWidget* owner = parentWidget()) {
@@ -86,7 +100,7 @@ QWidget* QtPlatform::ownerWindow() const {
 // The box opens over its owner, which already shows what the procedure has done so far.
 void QtPlatform::MsgBox(const std::string& prompt, MessageIcon icon, const std::string& title) {
     FormMirror::settleAll();
-    CentredMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
+    GameMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
                           QString::fromStdString(title), QString::fromStdString(prompt), ownerWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

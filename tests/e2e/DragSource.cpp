@@ -4,7 +4,10 @@
 // can wait for a step instead of guessing how long it takes:
 //   "pressed"            the drag has started and follows the pointer
 //   "accepted"           a window under the pointer has said it takes the drop
-//   "finished ACCEPTED"  the drag is over; 1 when the drop was taken
+//   "finished ACCEPTED"  the drag is over; 1 when the drop was taken and the target
+//                        has said it is done with the data, 0 when nothing took it
+// On X11 the drag returns as soon as the drop is sent, before the target has asked
+// for the file's name: a source that ended then would leave the target with nothing.
 // Usage: drag_source FILE
 #include <QApplication>
 #include <QDrag>
@@ -34,13 +37,31 @@ protected:
         QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
             if (action != Qt::IgnoreAction) report("accepted");
         });
+        // The window system deletes the drag when the target says it has finished.
+        QObject::connect(drag, &QObject::destroyed, this, [this] {
+            targetDone_ = true;
+            reportFinished();
+        });
         report("pressed");
-        const Qt::DropAction result = drag->exec(Qt::CopyAction);
-        report(result == Qt::IgnoreAction ? "finished 0" : "finished 1");
+        result_ = drag->exec(Qt::CopyAction);
+        dropSent_ = true;
+        reportFinished();
     }
 
 private:
+    void reportFinished() {
+        if (!dropSent_ || reported_) return;
+        if (result_ == Qt::IgnoreAction) report("finished 0");
+        else if (targetDone_) report("finished 1");
+        else return;
+        reported_ = true;
+    }
+
     QString file_;
+    Qt::DropAction result_ = Qt::IgnoreAction;
+    bool dropSent_ = false;
+    bool targetDone_ = false;
+    bool reported_ = false;
 };
 
 }  // namespace

@@ -9,14 +9,17 @@ drag_source=$2
 assets=$3
 shots=${4:-}
 . "$(dirname "$0")/x11_session.sh"
-require_tools Xvfb openbox xdotool xwininfo xprop convert import
+require_tools Xvfb xdpyinfo openbox xdotool xwininfo xprop xclip convert import
 
 start_x_server
-# The window manager's own defaults, whatever the user running the suite has configured.
-XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/wm.log" 2>&1 &
-wm=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_for "the window manager" wm_running
+try_window_manager() {
+    # The window manager's own defaults, whatever the user running the suite has configured.
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm=$!
+    until_done "$wm" wm_running
+}
+start_or_fail "the window manager" wm try_window_manager
 
 # The frame the window manager reports as left, right, top, bottom; nothing until it has framed the window.
 extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ','; }
@@ -122,6 +125,7 @@ convert -size 1000x200 gradient:teal-maroon -depth 8 "PNG24:$work/wide.png"
 drag_onto "$work/wide.png" 500 380
 refusal() { box=$(find_named "Sorry!"); [ -n "$box" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; }
 wait_for "the refusal of the too-wide picture" refusal
+wait_for "the box to say the picture is too large" box_says "Image is too large to use."
 xdotool key Return
 expect_built_in_board "after the too-wide picture"
 echo "after the too-wide picture: $(outer_of "$window"), frame $(extents_of "$window")"

@@ -47,15 +47,52 @@ wait_for() {
     done
 }
 
-start_x_server() {
+# until_done PID COMMAND...: runs COMMAND until it succeeds; false as soon as the process
+# PID has died, or after the bound. For starting the session's own servers.
+until_done() {
+    watched=$1
+    shift
+    deadline=$(($(date +%s) + bound_seconds))
+    until "$@"; do
+        kill -0 "$watched" 2>/dev/null || return 1
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# start_or_fail WHAT NAME TRY: runs the function TRY, which starts WHAT and keeps its
+# process id in the variable NAME and its output in NAME.log; once more after a failure,
+# and after a second one the test fails as a failure to start WHAT, with its log.
+start_or_fail() {
+    for attempt in 1 2; do
+        "$3" && return 0
+        eval "failed_pid=\$$2"
+        kill "$failed_pid" 2>/dev/null || true
+        eval "$2=''"
+        echo "$1 did not start (attempt $attempt of 2); its log:" >&2
+        tail -n 20 "$work/$2.log" >&2
+        mv "$work/$2.log" "$work/$2.attempt$attempt.log"
+    done
+    fail "could not start $1"
+}
+
+x_server_answers() { xdpyinfo >/dev/null 2>&1; }
+
+# Xvfb picks a free display itself and names it once it listens. -noreset: by default
+# it resets when its last client leaves and drops any client that connects meanwhile,
+# so a poll that ended just as the window manager or the game connected cut them off.
+try_x_server() {
+    rm -f "$work/display"
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     exec 3>&-
-    wait_for "the X server" test -s "$work/display"
+    until_done "$xvfb" test -s "$work/display" || return 1
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
+    until_done "$xvfb" x_server_answers
 }
+start_x_server() { start_or_fail "the X server" xvfb try_x_server; }
 
 # start_game: the program in the background, its output in app.log.
 start_game() {
@@ -98,6 +135,14 @@ shows() {
 # The first board shows one of the two built-in pictures, whichever the draw gave.
 shows_built_in() {
     shows "$1" "$assets/images/tower.png" "$2" || shows "$1" "$assets/images/castle.png" "$2"
+}
+
+# box_says LINE: the active message box holds LINE, as it copies its title, text and
+# buttons to the clipboard on Ctrl+C. Several boxes share a title; their texts tell them apart.
+box_says() {
+    xdotool key ctrl+c &&
+        last_seen="a box that copies: $(xclip -o -selection clipboard 2>/dev/null | tr '\n' '|')" &&
+        xclip -o -selection clipboard 2>/dev/null | grep -qxF "$1"
 }
 
 source_says() { grep -qx "$1" "$work/source.log" 2>/dev/null; }

@@ -10,7 +10,7 @@ drag_source=$2
 assets=$3
 shots=${4:-}
 . "$(dirname "$0")/x11_session.sh"
-require_tools Xvfb xdotool xwininfo convert import
+require_tools Xvfb xdpyinfo xdotool xwininfo convert import
 
 start_x_server
 start_game

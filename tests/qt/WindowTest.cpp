@@ -3,6 +3,7 @@
 // and no exception that reaches Qt.
 #include <gtest/gtest-spi.h>
 
+#include <QClipboard>
 #include <QScreen>
 #include <stdexcept>
 
@@ -67,6 +68,20 @@ TEST_F(MirrorTest, ABoxOpensOverTheGameWindowEvenWhenAnotherWindowWasActive) {
     EXPECT_EQ(parent, &window);
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_LE((box.center() - game.center()).manhattanLength(), 2);
+}
+
+// Boxes that share a title are told apart by their text, which Ctrl+C copies whole.
+TEST_F(MirrorTest, CtrlCInABoxCopiesItsTitleTextAndButton) {
+    QString copied;
+    onNextModal([&](QWidget* modal) {
+        QWidget* focus = modal->focusWidget();
+        QTest::keyClick(focus ? focus : modal, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        closeMessageBox(modal);
+    });
+    platform.MsgBox("Image is too large to use.", MessageIcon::Stop, "Sorry!");
+    const QString rule = QStringLiteral("---------------------------\n");
+    EXPECT_EQ(copied, rule + "Sorry!\n" + rule + "Image is too large to use.\n" + rule + "OK\n" + rule);
 }
 
 TEST_F(MirrorTest, TheHelpWindowBelongsToTheGameWindowAndOpensCentredOnItsScreen) {
