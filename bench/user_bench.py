@@ -43,7 +43,7 @@ class Xvfb:
     def start(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
              "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as display:

@@ -42,7 +42,7 @@ const char* resourceOf(StoredPicture which) {
 
 // A message box takes its final size only as it shows; it is centred over its owner
 // by that size and by the owner's frame, before the window system maps and frames it.
-// Ctrl+C copies the whole box as text, as the desktop the game comes from does, so a
+// Ctrl+C copies the whole box as text, as message boxes on other desktops do, so a
 // player can paste what a box said.
 class GameMessageBox : public QMessageBox {
 public:
