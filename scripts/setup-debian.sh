@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libasound2-dev
 libgtest-dev libgmock-dev libbenchmark-dev libseccomp-dev zlib1g-dev fonts-dejavu-core xvfb xauth xdotool xclip x11-utils imagemagick
-sox fonts-kaushanscript fonts-dancingscript desktop-file-utils
+sox fonts-kaushanscript fonts-dancingscript desktop-file-utils qemu-user
 libx11-dev libxext-dev libxtst-dev libxcb1-dev python3
 openbox python3-pil"
 

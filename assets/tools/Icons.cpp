@@ -1,7 +1,6 @@
 #include "Icons.h"
 
-#include <QLinearGradient>
-#include <QPainter>
+#include <QPainterPathStroker>
 
 #include <QBuffer>
 #include <QFile>
@@ -129,43 +128,50 @@ QImage drawLargeIcon(int size) {
     // Drawn in the 32-pixel icon's units, scaled to the size.
     const double unit = size / 32.0;
     const QRectF body(-11.5, -9.0, 23.0, 17.5);
-    const double stripHeight = 5.0;
+    const QRectF strip(body.left(), body.top(), body.width(), 5.0);
     QTransform toIcon;
     toIcon.scale(unit, unit);
     toIcon.translate(15.0, 14.5);
     toIcon.rotate(-15);
-    QPainterPath sheet;
-    sheet.addPolygon(toIcon.map(QPolygonF(body)));
-    sheet.closeSubpath();
+    const QTransform toSheet = toIcon.inverted();
+    auto rectangle = [](const QRectF& r) {
+        QPainterPath path;
+        path.addRect(r);
+        return path;
+    };
+    const QPainterPath sheet = toIcon.map(rectangle(body));
+    auto coverage = [&](const QPainterPath& path) { return rasterise(path, size, size, 1.f); };
+    // A linear gradient in the sheet's units, taken at the pixel centres.
+    auto gradient = [&](QPointF from, QPointF to, Rgb start, Rgb end) {
+        const QPointF along = to - from;
+        const double lengthSquared = QPointF::dotProduct(along, along);
+        return [=](int x, int y) {
+            const QPointF p = toSheet.map(QPointF(x + 0.5, y + 0.5)) - from;
+            return lerp(start, end, clamp01(float(QPointF::dotProduct(p, along) / lengthSquared)));
+        };
+    };
 
+    ClearCanvas canvas(size, size);
     // A soft dark grey shadow at the lower right.
-    Field shadow = rasterise(sheet.translated(2.4 * unit, 2.6 * unit), size, size, 1.f);
+    Field shadow = coverage(sheet.translated(2.4 * unit, 2.6 * unit));
     blur(shadow, float(0.9 * unit));
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            image.setPixel(x, y, qPremultiply(qRgba(72, 72, 80, int(std::lround(190 * clamp01(shadow.at(x, y)))))));
-
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    paintOver(canvas, shadow, Rgb{72, 72, 80}, 190.f / 255);
     // The silver edge: the sheet's thickness, seen below and to the right.
-    painter.fillPath(sheet.translated(1.1 * unit, 1.2 * unit), QColor(176, 180, 188));
-    painter.setTransform(toIcon);
-    QLinearGradient paper(body.topLeft(), body.bottomRight());
-    paper.setColorAt(0, QColor(255, 255, 255));
-    paper.setColorAt(1, QColor(226, 230, 236));
-    painter.fillRect(body, paper);
-    const QRectF strip(body.left(), body.top(), body.width(), stripHeight);
-    QLinearGradient title(strip.topLeft(), strip.bottomLeft());
-    title.setColorAt(0, QColor(120, 255, 255));
-    title.setColorAt(1, QColor(0, 200, 230));
-    painter.fillRect(strip, title);
-    const QPen ink(Qt::black, 0.8, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    painter.setPen(ink);
-    painter.drawLine(strip.bottomLeft(), strip.bottomRight());
-    painter.drawRect(body);
-    painter.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    paintOver(canvas, coverage(sheet.translated(1.1 * unit, 1.2 * unit)), Rgb{176, 180, 188});
+    // The paper, greying toward the lower right, and the title strip.
+    paintOver(canvas, coverage(sheet), gradient(body.topLeft(), body.bottomRight(), {255, 255, 255}, {226, 230, 236}));
+    paintOver(canvas, coverage(toIcon.map(rectangle(strip))),
+              gradient(strip.topLeft(), strip.bottomLeft(), {120, 255, 255}, {0, 200, 230}));
+    // Black ink: the rule under the strip, then the outline.
+    QPainterPathStroker pen;
+    pen.setWidth(0.8);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    QPainterPath rule(strip.bottomLeft());
+    rule.lineTo(strip.bottomRight());
+    for (const QPainterPath& line : {rule, rectangle(body)})
+        paintOver(canvas, coverage(toIcon.map(pen.createStroke(line))), Rgb{0, 0, 0});
+    return toImage(canvas);
 }
 
 // Qt's ICO writer stores one image a file; several are joined by merging

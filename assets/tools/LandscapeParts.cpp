@@ -1,5 +1,7 @@
 #include "LandscapeParts.h"
 
+#include <QPainterPathStroker>
+
 namespace quillorn::assets {
 
 Field lambert(const Field& heights, float scale, Vec3 light, float ambient) {
@@ -82,11 +84,19 @@ std::optional<Rgb> StoneTower::colourAt(float x, float y) const {
     return stone * k;
 }
 
-void drawBranch(QPainter& painter, QPointF from, float angle, float length, float width, int depth, Sequence& sequence,
-                const QColor& bark) {
+QPainterPath limb(QPointF from, QPointF to, float width) {
+    QPainterPathStroker pen;
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::RoundCap);
+    QPainterPath line(from);
+    line.lineTo(to);
+    return pen.createStroke(line);
+}
+
+void addBranch(QPainterPath& tree, QPointF from, float angle, float length, float width, int depth,
+               Sequence& sequence) {
     const QPointF to = from + QPointF(length * std::sin(angle), -length * std::cos(angle));
-    painter.setPen(QPen(bark, width, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(from, to);
+    tree.addPath(limb(from, to, width));
     if (depth == 0) return;
     const int children = sequence.next() < 0.25f ? 3 : 2;
     for (int i = 0; i < children; ++i) {
@@ -94,8 +104,8 @@ void drawBranch(QPainter& painter, QPointF from, float angle, float length, floa
         const float spread = sequence.range(0.35f, 0.75f);
         // Branches droop a little as they spread out.
         const float childAngle = angle + side * spread + sequence.range(-0.15f, 0.15f) + 0.06f * std::sin(angle);
-        drawBranch(painter, to, childAngle, length * sequence.range(0.66f, 0.84f), std::max(0.3f, width * 0.64f),
-                   depth - 1, sequence, bark);
+        addBranch(tree, to, childAngle, length * sequence.range(0.66f, 0.84f), std::max(0.3f, width * 0.64f),
+                  depth - 1, sequence);
     }
 }
 

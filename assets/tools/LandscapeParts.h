@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPainter>
+#include <QPainterPath>
 
 #include <array>
 #include <cstdint>
@@ -36,9 +36,12 @@ struct StoneTower {
     std::optional<Rgb> colourAt(float x, float y) const;
 };
 
-// A bare tree of recursive forks.
-void drawBranch(QPainter& painter, QPointF from, float angle, float length, float width, int depth, Sequence& sequence,
-                const QColor& bark);
+// A straight piece of bark `width` thick, round at both ends.
+QPainterPath limb(QPointF from, QPointF to, float width);
+// Adds a bare branch of recursive forks to a tree's outline (which fills by
+// the winding rule, so that limbs overlap without holes).
+void addBranch(QPainterPath& tree, QPointF from, float angle, float length, float width, int depth,
+               Sequence& sequence);
 
 // How the scene above a horizon mirrors into calm water below it.
 struct Water {

@@ -149,24 +149,17 @@ Rgb cragRock(float shade, float x, float y) {
     return rock * (1 - 0.3f * smoothstep(150, 226, y));
 }
 
-// The lone bare tree on the crag's ledge, drawn over the finished rock.
-void drawLedgeTree(Canvas& canvas) {
-    QImage image = toImage(canvas);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kScale, kScale);
+// The lone bare tree on the crag's ledge, painted over the finished rock.
+void paintLedgeTree(Canvas& canvas) {
     Sequence sequence(4242);
-    const QColor bark(38, 27, 22);
     const QPointF root(117.5, 90.6);
     // A leaning, slightly crooked trunk, then wide recursive forks.
     const QPointF fork = root + QPointF(1.6, -8.5);
-    painter.setPen(QPen(bark, 2.3, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(root, fork);
-    drawBranch(painter, fork, 0.18f, 7.5f, 1.7f, 6, sequence, bark);
-    drawBranch(painter, fork + QPointF(-0.4, 3.0), -0.95f, 7.f, 1.1f, 5, sequence, bark);
-    drawBranch(painter, fork + QPointF(0.2, 1.0), 0.95f, 5.5f, 0.9f, 4, sequence, bark);
-    painter.end();
-    canvas = fromImage(image);
+    QPainterPath tree = limb(root, fork, 2.3f);
+    addBranch(tree, fork, 0.18f, 7.5f, 1.7f, 6, sequence);
+    addBranch(tree, fork + QPointF(-0.4, 3.0), -0.95f, 7.f, 1.1f, 5, sequence);
+    addBranch(tree, fork + QPointF(0.2, 1.0), 0.95f, 5.5f, 0.9f, 4, sequence);
+    paintOver(canvas, rasterise(tree, kWidth, kHeight, kScale), Rgb{38, 27, 22});
 }
 
 // ---------------------------------------------------------------------------
@@ -410,7 +403,7 @@ QImage renderTower() {
         if (const float m = crag.mask.at(px, py); m > 0) colour = lerp(colour, cragRock(crag.shading.at(px, py), x, y), m);
         canvas.at(px, py) = colour;
     });
-    drawLedgeTree(canvas);
+    paintLedgeTree(canvas);
     addWater(canvas, Canvas(canvas), kScale, {kTowerHorizon, {18, 15, 16}, {214, 204, 190}, 0.68f, 0.5f, 0.85f, 5.f, 61});
     return finish(canvas, {108, 90, 82}, "tower");
 }

@@ -1,7 +1,6 @@
 #include "Lettering.h"
 
 #include <QFont>
-#include <QPainter>
 
 #include "Noise.h"
 #include "Raster.h"
@@ -86,12 +85,8 @@ QImage renderTitle(const Fonts& fonts) {
     for (std::size_t i = 0; i < small.values.size(); ++i)
         small.values[i] = small.values[i] * (1 - 0.55f * clamp01(shadow.values[i] * 1.6f)) +
                           Rgb{20, 4, 40} * (0.25f * clamp01(shadow.values[i]));
-    QImage image = toImage(small);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(lettering, QColor(255, 255, 255));
-    painter.end();
-    return image;
+    paintOver(small, rasterise(lettering, 280, 210, 1.f), Rgb{255, 255, 255});
+    return toImage(small);
 }
 
 QImage renderWord(const Fonts& fonts, const WordPicture& picture) {
@@ -121,14 +116,14 @@ QImage renderWord(const Fonts& fonts, const WordPicture& picture) {
                                   {1.f, {255, 188, 78}}},
                                  t);
     });
-    QImage image = toImage(downsample(canvas, kSamples));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    Canvas small = downsample(canvas, kSamples);
+    auto letters = [&](QPointF offset) {
+        return rasterise(text.translated(offset), picture.width, picture.height, 1.f);
+    };
     // A faint light edge below and right makes the ink look pressed into the wood.
-    painter.fillPath(text.translated(0.6, 0.7), QColor(255, 214, 150, 90));
-    painter.fillPath(text, QColor(0, 0, 0));
-    painter.end();
-    return image;
+    paintOver(small, letters({0.6, 0.7}), Rgb{255, 214, 150}, 90.f / 255);
+    paintOver(small, letters({0, 0}), Rgb{0, 0, 0});
+    return toImage(small);
 }
 
 }  // namespace quillorn::assets

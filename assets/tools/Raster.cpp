@@ -69,6 +69,20 @@ QImage toImage(const Canvas& canvas) {
     return image;
 }
 
+QImage toImage(const ClearCanvas& canvas) {
+    QImage image(canvas.width, canvas.height, QImage::Format_ARGB32);
+    for (int y = 0; y < canvas.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < canvas.width; ++x) {
+            const Rgba& p = canvas.at(x, y);
+            const int alpha = to8(255 * p.alpha);
+            const Rgb c = alpha == 0 ? Rgb{} : p.colour * (1 / p.alpha);
+            line[x] = qRgba(to8(c.r), to8(c.g), to8(c.b), alpha);
+        }
+    }
+    return image;
+}
+
 Canvas fromImage(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     Canvas canvas(image.width(), image.height());

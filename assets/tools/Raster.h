@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace quillorn::assets {
@@ -19,6 +21,19 @@ inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
 inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+
+// A colour with its opacity, premultiplied: painting over it is then the same
+// interpolation as over an opaque colour. An Rgb paints opaque.
+struct Rgba {
+    Rgb colour;
+    float alpha = 0;
+    Rgba() = default;
+    Rgba(Rgb opaque) : colour(opaque), alpha(1) {}
+    Rgba(Rgb premultiplied, float a) : colour(premultiplied), alpha(a) {}
+};
+inline Rgba operator+(Rgba a, Rgba b) { return {a.colour + b.colour, a.alpha + b.alpha}; }
+inline Rgba operator-(Rgba a, Rgba b) { return {a.colour - b.colour, a.alpha - b.alpha}; }
+inline Rgba operator*(Rgba a, float k) { return {a.colour * k, a.alpha * k}; }
 
 inline constexpr float Rgb::* kChannels[3] = {&Rgb::r, &Rgb::g, &Rgb::b};
 
@@ -72,6 +87,24 @@ struct Grid {
 };
 using Field = Grid<float>;
 using Canvas = Grid<Rgb>;
+using ClearCanvas = Grid<Rgba>;  // with a transparent ground
+
+// Paints over `canvas` where `coverage` covers it, `opacity` times as
+// strongly; `colourAt(x, y)` is the paint's colour at a sample (a gradient),
+// or there is one colour. All compositing goes through here, in the
+// generator's own arithmetic: QPainter's blending runs SIMD code that Qt
+// picks by the CPU, and its rounding differs from one CPU to another.
+template <class T, std::invocable<int, int> ColourAt>
+void paintOver(Grid<T>& canvas, const Field& coverage, ColourAt colourAt, float opacity = 1) {
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            if (const float k = clamp01(coverage.at(x, y) * opacity); k > 0)
+                canvas.at(x, y) = lerp(canvas.at(x, y), T(colourAt(x, y)), k);
+}
+template <class T>
+void paintOver(Grid<T>& canvas, const Field& coverage, std::type_identity_t<T> colour, float opacity = 1) {
+    paintOver(canvas, coverage, [&](int, int) { return colour; }, opacity);
+}
 
 // Calls f(sampleX, sampleY, x, y) for every sample of a grid rendered at `scale`
 // samples per output pixel; x and y are in output pixels.
@@ -87,6 +120,9 @@ void blur(Field& field, float sigma);
 Canvas downsample(const Canvas& canvas, int k);
 
 QImage toImage(const Canvas& canvas);
+// Straight (not premultiplied) ARGB32, converted here rather than by Qt,
+// whose conversion rounds differently from one CPU to another.
+QImage toImage(const ClearCanvas& canvas);
 Canvas fromImage(const QImage& image);
 Rgb meanColour(const Canvas& canvas);
 // A last per-channel gamma (keeps 0 and 255 fixed, so nothing clips) puts the
@@ -95,7 +131,9 @@ void matchMean(Canvas& canvas, Rgb target, const char* name);
 
 QPainterPath polygonPath(std::initializer_list<QPointF> points);
 // Antialiased coverage of a path given in output pixels, on a grid of `scale`
-// samples per output pixel.
+// samples per output pixel. QPainter fills opaque white on a transparent
+// image, for which Qt takes the same plain code on every CPU: it draws
+// coverage only, never colour.
 Field rasterise(const QPainterPath& path, int width, int height, float scale);
 
 // The smallest, over every pair of the 5 by 5 tiles, of the mean absolute
