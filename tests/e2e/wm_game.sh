@@ -12,10 +12,15 @@ shots=${4:-}
 require_tools Xvfb xdpyinfo openbox xdotool xwininfo xprop xclip convert import
 
 start_x_server
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# openbox names itself on the root window before it has finished starting; a window that
+# asked to be mapped meanwhile stayed unmapped in 1 start of 150 at load 32 (none of 150
+# that waited for this): its start-up command, run once it is ready, says when it is.
+wm_running() { [ -e "$work/wm.ready" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 try_window_manager() {
+    rm -f "$work/wm.ready"
     # The window manager's own defaults, whatever the user running the suite has configured.
-    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/wm.log" 2>&1 &
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+        openbox --sm-disable --startup "touch $work/wm.ready" >"$work/wm.log" 2>&1 &
     wm=$!
     until_done "$wm" wm_running
 }

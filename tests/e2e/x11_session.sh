@@ -26,6 +26,9 @@ trap 'kill $app $source $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
     echo "$1" >&2
+    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+        echo "the program is running; its windows: $(xwininfo -root -tree 2>/dev/null | grep -i quillorn | tr -s ' ')" >&2
+    fi
     [ -z "$window" ] || echo "the window is at $(geometry)" >&2
     [ -z "$last_seen" ] || echo "last seen: $last_seen" >&2
     for log in app source wm xvfb; do
