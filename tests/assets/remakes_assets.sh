@@ -15,21 +15,8 @@ if ! QUILLORN_GENERATE_IMAGES=$generator "$committed/tools/make_assets.sh" "$mad
     exit 1
 fi
 
-listing() { (cd "$1" && find images sounds -type f | LC_ALL=C sort); }
-listing "$made" >"$work/made.list"
-listing "$committed" >"$work/committed.list"
-if ! diff "$work/made.list" "$work/committed.list"; then
-    echo "FAIL: the generator makes another set of files than the committed one (< made, > committed)"
-    exit 1
-fi
-differ=0
-while read -r file; do
-    if ! cmp -s "$made/$file" "$committed/$file"; then
-        echo "differs from the committed file: assets/$file"
-        differ=1
-    fi
-done <"$work/made.list"
-if [ "$differ" -ne 0 ]; then
+. "$(dirname "$0")/same_files.sh"
+if ! same_files "$made" "$committed" assets images sounds; then
     echo "FAIL: rerun assets/tools/make_assets.sh and commit what it makes"
     exit 1
 fi

@@ -18,7 +18,7 @@ brush_font=/usr/share/fonts/opentype/kaushanscript/KaushanScript-Regular.otf
 script_font=/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$committed" && ls) >"$work/committed.list"
+. "$(dirname "$0")/same_files.sh"
 
 failed=0
 for model in "$@"; do
@@ -28,23 +28,13 @@ for model in "$@"; do
         cat "$work/$model.log"
         echo "FAIL: the picture generator did not run to the end as a $model CPU"
         failed=1
-        continue
-    fi
-    (cd "$made" && ls) >"$work/$model.list"
-    if ! diff "$work/$model.list" "$work/committed.list"; then
-        echo "FAIL: as a $model CPU the generator makes another set of pictures (< made, > committed)"
+    elif ! same_files "$made" "$committed" assets/images; then
+        echo "FAIL: the pictures above differ as a $model CPU"
         failed=1
-        continue
     fi
-    while read -r file; do
-        if ! cmp -s "$made/$file" "$committed/$file"; then
-            echo "differs from the committed file as a $model CPU: assets/images/$file"
-            failed=1
-        fi
-    done <"$work/$model.list"
 done
 if [ "$failed" -ne 0 ]; then
     echo "FAIL: if AssetsRemade passes, what differs depends on the CPU; draw it in the generator's own arithmetic"
     exit 1
 fi
-echo "remade $(wc -l <"$work/committed.list") pictures byte for byte under qemu as these CPUs: $*"
+echo "remade $(wc -l <"$work/made.list") pictures byte for byte under qemu as these CPUs: $*"

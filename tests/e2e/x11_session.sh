@@ -37,30 +37,28 @@ fail() {
     exit 1
 }
 
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, or fails the test after
-# the bound; at once when the X server has died, since then nothing will change.
-wait_for() {
-    what=$1
-    shift
-    deadline=$(($(date +%s) + bound_seconds))
-    until "$@"; do
-        [ -z "$xvfb" ] || kill -0 "$xvfb" 2>/dev/null || fail "the X server died while waiting for $what"
-        [ "$(date +%s)" -lt "$deadline" ] || fail "waited ${bound_seconds} s for $what"
-        sleep 0.05
-    done
-}
-
-# until_done PID COMMAND...: runs COMMAND until it succeeds; false as soon as the process
-# PID has died, or after the bound. For starting the session's own servers.
+# until_done PID COMMAND...: runs COMMAND until it succeeds; status 2 as soon as the
+# process PID (when given) has died, since then nothing will change, 1 after the bound.
 until_done() {
     watched=$1
     shift
     deadline=$(($(date +%s) + bound_seconds))
     until "$@"; do
-        kill -0 "$watched" 2>/dev/null || return 1
+        [ -z "$watched" ] || kill -0 "$watched" 2>/dev/null || return 2
         [ "$(date +%s)" -lt "$deadline" ] || return 1
         sleep 0.05
     done
+}
+
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, or fails the test after
+# the bound; at once when the X server has died.
+wait_for() {
+    what=$1
+    shift
+    waited=0
+    until_done "$xvfb" "$@" || waited=$?
+    [ "$waited" -ne 2 ] || fail "the X server died while waiting for $what"
+    [ "$waited" -eq 0 ] || fail "waited ${bound_seconds} s for $what"
 }
 
 # start_or_fail WHAT NAME TRY: runs the function TRY, which starts WHAT and keeps its
